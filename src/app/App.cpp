@@ -1,7 +1,68 @@
 #include "app/App.h"
 
+#include "app/CommandLine.h"
+#include "app/Scenes.h"
+#include "engine/Application.h"
+#include "engine/DataDir.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+
+#include <chrono>
+#include <iostream>
+
 namespace hamfall {
 
-int RunApp(int, char**) { return 0; }
+int RunApp(int argc, char** argv) {
+    ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::cerr << "hamfall: " << parsed.error << "\n\n" << UsageText();
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+
+    using namespace engine;
+    if (!DataDir::Init(o.dataDir)) return 1;
+    if (!Log::OpenFile(DataDir::File("hamfall.log"))) Log::Warning("Cannot write the log file in " + DataDir::Path());
+    PlayerPrefs::OpenDefault();
+    // Headless runs are repeatable: the same seed unless one is given. Windowed play varies.
+    std::uint64_t seed = o.seedGiven ? o.seed
+                         : o.headless ? Random::kDefaultSeed
+                                      : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed);
+
+    if (o.headless) {
+        Screen::SetSize(o.width > 0 ? o.width : 1920, o.height > 0 ? o.height : 1080);
+    } else if (!Application::DisplayAvailable()) {
+        Log::Error("No display to open a window on. Run the game headless instead, for example:\n"
+                   "  ./build/hamfall --headless --frames 600 --dump-state out.json");
+        return 1;
+    }
+
+    RegisterScenes();
+    std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
+    if (!SceneManager::LoadSceneNow(scene)) return 1;
+
+    if (o.headless) {
+        Application::HeadlessSettings h;
+        h.frames = o.frames;
+        h.fallbackFrames = Options::kDefaultFrames;
+        h.dt = o.dt;
+        h.inputFile = o.inputFile;
+        h.dumpState = o.dumpState;
+        return Application::RunHeadless(h);
+    }
+    Application::WindowSettings w;
+    if (o.width > 0) w.width = o.width;
+    if (o.height > 0) w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    return Application::RunWindowed(w);
+}
 
 } // namespace hamfall

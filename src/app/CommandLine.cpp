@@ -1,0 +1,104 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace hamfall {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "Usage: hamfall [options]\n"
+           "  --windowed              play in a 1280x720 window (the default)\n"
+           "  --fullscreen            play full screen (F11 toggles)\n"
+           "  --headless              run without a window on the virtual clock\n"
+           "  --frames N              headless: run N frames\n"
+           "  --dt SECONDS            headless: frame time (default 1/60)\n"
+           "  --seed N                seed of the random source\n"
+           "  --data-dir DIR          folder of the save file and log (default $XDG_DATA_HOME/hamfall)\n"
+           "  --scene NAME            start in this scene\n"
+           "  --input FILE            headless: JSON-lines input script\n"
+           "  --dump-state FILE       headless: write the state as JSON at the end\n"
+           "  --size WxH              size of the drawing surface in pixels (headless default 1920x1080)\n"
+           "  --help                  show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--windowed") {
+            o.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 0 || n > 100000000) return r.error = "--frames needs a whole number of frames, not '" + v + "'", r;
+            o.frames = static_cast<int>(n);
+        } else if (a == "--dt") {
+            double d;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, d) || !(d > 0) || d > 10) return r.error = "--dt needs a frame time in seconds above 0, not '" + v + "'", r;
+            o.dt = d;
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 0) return r.error = "--seed needs a whole number, not '" + v + "'", r;
+            o.seed = static_cast<std::uint64_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return r;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            std::size_t x = v.find('x');
+            long long w, h;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384)
+                return r.error = "--size needs WIDTHxHEIGHT in pixels, such as 1920x1080, not '" + v + "'", r;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            r.error = "Unknown option " + a;
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace hamfall

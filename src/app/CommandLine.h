@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hamfall {
+
+/// What the command line asked for.
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    int frames = -1;  // headless: -1 runs until the input script quits (or kDefaultFrames without one)
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string scene;
+    std::string inputFile;
+    std::string dumpState;
+    int width = 0;
+    int height = 0;
+    bool help = false;
+
+    static constexpr int kDefaultFrames = 600;
+};
+
+/// The result of parsing: options, or the error to show (with the usage text).
+struct ParseResult {
+    Options options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace hamfall

@@ -1,0 +1,100 @@
+#include "app/DemoScene.h"
+
+#include "engine/Camera.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+
+namespace hamfall {
+
+namespace {
+
+using namespace engine;
+
+// Rises at its own speed and starts again below the view once it leaves the top.
+class DemoRiser : public Component {
+public:
+    float speed = 120;
+    float sway = 30;
+    int laps = 0;
+
+    void Start() override { StartCoroutine(Rise()); }
+
+    Routine Rise() {
+        float baseX = GetTransform().Position().x;
+        for (;;) {
+            Vector3 p = GetTransform().Position();
+            p.y += speed * Time::DeltaTime();
+            p.x = baseX + sway * std::sin(Time::ScaledTime() + baseX);
+            if (p.y > 1600) {
+                p.y = -100;
+                ++laps;
+            }
+            GetTransform().SetPosition(p);
+            co_await NextFrame();
+        }
+    }
+
+    void ReportFields(Fields& f) const override { f("speed", speed)("sway", sway)("laps", laps); }
+};
+
+// Walks between two points, pausing at each end.
+class DemoWalker : public Component {
+public:
+    Vector3 from{300, 200, 0};
+    Vector3 to{1700, 200, 0};
+    float seconds = 3;
+    int legs = 0;
+
+    void Start() override { StartCoroutine(Walk()); }
+
+    Routine Walk() {
+        for (;;) {
+            for (float t = 0; t < seconds; t += Time::DeltaTime()) {
+                GetTransform().SetPosition(Vector3::LerpUnclamped(from, to, t / seconds));
+                co_await NextFrame();
+            }
+            GetTransform().SetPosition(to);
+            std::swap(from, to);
+            ++legs;
+            co_await WaitForSeconds(0.5f);
+        }
+    }
+
+    void ReportFields(Fields& f) const override { f("from", from)("to", to)("seconds", seconds)("legs", legs); }
+};
+
+void BuildDemo() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    Camera* camera = cam->AddComponent<Camera>();
+    // The full reference width is always visible; the height follows the screen.
+    float visibleHeight = 2048.0f * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
+    camera->orthographicSize = visibleHeight / 2;
+    cam->GetTransform().SetPosition({1024, visibleHeight / 2, -1000});
+
+    const Template* balloon = Resources::Load("Demo/Balloon");
+    for (int i = 0; i < 6; ++i) {
+        GameObject* b = Instantiate(balloon, {200.0f + 320.0f * i, Random::Range(-100.0f, 800.0f), 0}, {});
+        b->GetComponent<DemoRiser>()->speed = Random::Range(80.0f, 200.0f);
+    }
+    GameObject::Create("Walker")->AddComponent<DemoWalker>();
+}
+
+} // namespace
+
+void RegisterDemoScene() {
+    Resources::Register("Demo/Balloon", [] {
+        GameObject* b = GameObject::Create("Balloon");
+        b->SetTag("balloon");
+        b->AddComponent<DemoRiser>();
+        return b;
+    });
+    SceneManager::Register("_demo", BuildDemo);
+}
+
+} // namespace hamfall

@@ -1,0 +1,9 @@
+#include "app/Scenes.h"
+
+#include "app/DemoScene.h"
+
+namespace hamfall {
+
+void RegisterScenes() { RegisterDemoScene(); }
+
+} // namespace hamfall

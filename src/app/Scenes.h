@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace hamfall {
+
+/// The scene a run starts in when no other is asked for.
+inline constexpr std::string_view kStartupScene = "_demo";
+
+/// Registers every scene and template of the game with the runtime.
+void RegisterScenes();
+
+} // namespace hamfall

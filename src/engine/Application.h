@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// How a run goes: the frame loop around the world, in a window or headless.
+class Application {
+public:
+    struct HeadlessSettings {
+        int frames = -1;          // -1: until the script quits, or `fallbackFrames` without a script
+        int fallbackFrames = 600;
+        double dt = 1.0 / 60.0;
+        std::string inputFile;
+        std::string dumpState;
+    };
+    struct WindowSettings {
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        std::string title = "Hamfall";
+    };
+
+    /// Runs frames on the virtual clock. Returns the process exit code.
+    static int RunHeadless(const HeadlessSettings& settings);
+    /// Opens a window and runs frames on the real clock until it is closed. Returns the exit
+    /// code; 1 with an error line when no window can be opened.
+    static int RunWindowed(const WindowSettings& settings);
+    /// True when a display is there to open a window on.
+    static bool DisplayAvailable();
+
+    /// Tells every active component that the application gained or lost focus, or was paused.
+    static void BroadcastFocus(bool focused);
+    static void BroadcastPause(bool paused);
+    /// Asks the run to end after the current frame (the window's close, a quit command).
+    static void Quit();
+    static bool QuitRequested();
+};
+
+} // namespace engine
