@@ -6,7 +6,6 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "engine/Screen.h"
 #include "engine/Time.h"
 
 namespace hamfall {
@@ -71,11 +70,9 @@ public:
 void BuildDemo() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    Camera* camera = cam->AddComponent<Camera>();
+    cam->GetTransform().SetPosition({1024, 768, -1000});
     // The full reference width is always visible; the height follows the screen.
-    float visibleHeight = 2048.0f * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
-    camera->orthographicSize = visibleHeight / 2;
-    cam->GetTransform().SetPosition({1024, visibleHeight / 2, -1000});
+    cam->AddComponent<Camera>()->fitWidth = 2048;
 
     const Template* balloon = Resources::Load("Demo/Balloon");
     for (int i = 0; i < 6; ++i) {

@@ -17,7 +17,19 @@ std::vector<Handle<Camera>>& Cameras() {
 }
 } // namespace
 
-void Camera::Awake() { Cameras().push_back(this); }
+void Camera::Awake() {
+    Cameras().push_back(this);
+    Fit();
+}
+
+void Camera::LateUpdate() { Fit(); }
+
+void Camera::Fit() {
+    if (fitWidth <= 0) return;
+    orthographicSize = fitWidth / Aspect() / 2;
+    Vector3 p = GetTransform().Position();
+    GetTransform().SetPosition({fitWidth / 2, orthographicSize, p.z});
+}
 
 void Camera::OnDestroy() {
     std::erase_if(Cameras(), [&](const Handle<Camera>& h) { return !h || h.Get() == this; });
@@ -54,7 +66,7 @@ Vector2 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 void Camera::ReportFields(Fields& f) const {
-    f("orthographicSize", orthographicSize)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane);
+    f("orthographicSize", orthographicSize)("fitWidth", fitWidth)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane);
 }
 
 } // namespace engine

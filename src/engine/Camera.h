@@ -13,6 +13,9 @@ public:
     float orthographicSize = 768;
     float nearClipPlane = -5000;
     float farClipPlane = 5000;
+    /// When above 0, the camera keeps exactly this many world units visible across the screen,
+    /// its bottom edge at y = 0, whatever the screen's proportions: it refits every frame.
+    float fitWidth = 0;
 
     /// The first enabled camera on an active object tagged "MainCamera", else the first camera.
     static Camera* Main();
@@ -24,7 +27,13 @@ public:
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
     Vector2 WorldToScreenPoint(const Vector3& world) const;
 
+    /// Fits `fitWidth` now (the frame's LateUpdate does it too, after a resize).
+    void Fit();
+    /// The visible height in world units.
+    float VisibleHeight() const { return orthographicSize * 2; }
+
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void ReportFields(Fields& f) const override;
 };
