@@ -3,10 +3,13 @@
 #include "engine/Camera.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "util/Timer.h"
+#include "util/Tween.h"
 
 namespace hamfall {
 
@@ -67,6 +70,30 @@ public:
     void ReportFields(Fields& f) const override { f("from", from)("to", to)("seconds", seconds)("legs", legs); }
 };
 
+// Breathes in and out with scale tweens, each leg queued by the tween's own invocation.
+class DemoPulser : public Component {
+public:
+    float seconds = 0.8f;
+    int pulses = 0;
+
+    void Start() override { Grow(); }
+
+    void ReportFields(Fields& f) const override { f("seconds", seconds)("pulses", pulses); }
+
+private:
+    void Grow() {
+        Tween* tween = Tween::GetTween(this);
+        tween->ChangeLocalScale({1, 1, 1}, {1.5f, 1.5f, 1}, seconds, false);
+        tween->ChangeLocalScale({1.5f, 1.5f, 1}, {1, 1, 1}, seconds, false, seconds);
+        tween->InvokeAction(
+            [this] {
+                ++pulses;
+                Grow();
+            },
+            2 * seconds, false);
+    }
+};
+
 void BuildDemo() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
@@ -80,6 +107,20 @@ void BuildDemo() {
         b->GetComponent<DemoRiser>()->speed = Random::Range(80.0f, 200.0f);
     }
     GameObject::Create("Walker")->AddComponent<DemoWalker>();
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetPosition({1800, 1300, 10});
+    sun->AddComponent<DemoPulser>();
+
+    // A kite that crosses the sky once after a second, then is gone.
+    GameObject* kite = GameObject::Create("Kite");
+    kite->GetTransform().SetPosition({-100, 1100, 0});
+    Tween* kiteTween = Tween::GetTween(kite);
+    kiteTween->ChangePosition({-100, 1100, 0}, {2150, 1250, 0}, 6, false, 1);
+    kiteTween->ChangeRotation({0, 0, -15}, {0, 0, 15}, 6, false, 1);
+    kiteTween->InvokeDestroy(7.5f, false);
+
+    Timer::Invoke(kiteTween, [] { Log::Info("The kite has crossed the sky"); }, 7);
 }
 
 } // namespace

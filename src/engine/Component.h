@@ -48,7 +48,7 @@ public:
     virtual bool IsCentralSingleton() const { return false; }
 
     GameObject& GetGameObject() const { return *owner; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform; }
     /// The object's name.
     const std::string& Name() const;
 
@@ -70,6 +70,7 @@ private:
     friend class World;
 
     GameObject* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's, kept here for the hot per-frame path
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -19,6 +19,9 @@ std::string ToText(const T& v) {
 }
 } // namespace detail
 
+/// The local wall-clock time in a strftime pattern, for log lines and file stamps.
+std::string LocalTimeText(const char* strftimePattern);
+
 /// Fills the numbered places "{0}", "{1}", … of a message with the arguments' default text
 /// forms; a place without an argument stays as written.
 template <class... Args>

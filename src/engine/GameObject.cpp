@@ -15,6 +15,7 @@ GameObject* GameObject::Create(std::string name) {
 void GameObject::Attach(std::unique_ptr<Component> c, FrameCalls calls) {
     Component* raw = c.get();
     raw->owner = this;
+    raw->transform = &transform;
     if (pendingDestroy) raw->pendingDestroy = true;
     components.push_back(std::move(c));
     if (pendingDestroy) return;

@@ -85,14 +85,16 @@ private:
     void Attach(std::unique_ptr<Component> c, FrameCalls calls);
     void RefreshActiveInHierarchy(bool parentActive);
 
-    std::string name;
-    std::string tag = "Untagged";
-    Transform transform{*this};
-    std::vector<std::unique_ptr<Component>> components;
+    // The flags and the transform come first: the per-frame checks and most frame calls read
+    // just them, so they share a cache line.
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool pendingDestroy = false;
     bool dontDestroyOnLoad = false;
+    Transform transform{*this};
+    std::string name;
+    std::string tag = "Untagged";
+    std::vector<std::unique_ptr<Component>> components;
     std::uint64_t creationOrder = 0;
 };
 

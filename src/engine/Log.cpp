@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/Format.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,16 +26,6 @@ LogState& State() {
     return state;
 }
 
-std::string TimeStamp() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
 
 } // namespace
 
@@ -58,7 +50,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::cerr << '[' << LevelName(level) << "] " << text << '\n';
     }
     if (s.file.is_open()) {
-        s.file << TimeStamp() << " [" << LevelName(level) << "] " << text << '\n';
+        s.file << LocalTimeText("%Y-%m-%d %H:%M:%S") << " [" << LevelName(level) << "] " << text << '\n';
         s.file.flush();
     }
     for (LogCapture* c : s.captures) {

@@ -1,5 +1,6 @@
 #include "engine/PrefStore.h"
 
+#include "engine/Format.h"
 #include "engine/Log.h"
 
 #include <sqlite3.h>
@@ -82,15 +83,6 @@ bool PrepareFile(const std::string& filePath, std::string& reason) {
         }
     }
     return true;
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm {};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
 }
 
 // Bit equality: 0.0 and -0.0 differ, and a NaN is never "unchanged" (harmless, it rewrites).
@@ -426,7 +418,7 @@ void PrefStore::BindRow(sqlite3_stmt* statement, const std::string& key, const P
 }
 
 bool PrefStore::MoveAside(const std::string& filePath, std::string& asideName, std::string& error) const {
-    const std::string stamp = TimeStamp();
+    const std::string stamp = LocalTimeText("%Y%m%d-%H%M%S");
     std::string aside = filePath + ".broken-" + stamp;
     for (int n = 2; Exists(aside); ++n) aside = filePath + ".broken-" + stamp + "-" + std::to_string(n);
     if (::rename(filePath.c_str(), aside.c_str()) != 0) {

@@ -2,15 +2,8 @@
 
 namespace engine {
 
-Time::Clock& Time::State() {
-    static Clock clock;
-    return clock;
-}
-
 void Time::Reset() { State() = Clock{}; }
 
-float Time::DeltaTime() { return State().inFixedStep ? kFixedStep : State().deltaTime; }
-float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
 float Time::TimeScale() { return State().timeScale; }
 void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
 float Time::ScaledTime() {

@@ -7,9 +7,9 @@ namespace engine {
 class Time {
 public:
     /// Scaled time of the current frame (inside a fixed step: the fixed step).
-    static float DeltaTime();
+    static float DeltaTime() { return clock.inFixedStep ? kFixedStep : clock.deltaTime; }
     /// Real time of the current frame, ignoring the time scale.
-    static float UnscaledDeltaTime();
+    static float UnscaledDeltaTime() { return clock.unscaledDeltaTime; }
     static float FixedDeltaTime() { return kFixedStep; }
     static float TimeScale();
     static void SetTimeScale(float scale);
@@ -35,8 +35,14 @@ public:
         int frameCount = 0;
         bool inFixedStep = false;
     };
-    static Clock& State();
+    static Clock& State() { return clock; }
     static void Reset();
+
+private:
+    // Read on every frame call of every component: kept inline and in one place.
+    static Clock clock;
 };
+
+inline Time::Clock Time::clock{};
 
 } // namespace engine

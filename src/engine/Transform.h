@@ -65,12 +65,13 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    GameObject* owner;
-    Transform* parent = nullptr;
-    std::vector<Transform*> children;
+    // The values first: they are what frame calls touch.
     Vector3 localPosition{0, 0, 0};
     Vector3 localEuler{0, 0, 0};
     Vector3 localScale{1, 1, 1};
+    GameObject* owner;
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
 };
 
 } // namespace engine

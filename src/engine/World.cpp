@@ -18,6 +18,10 @@ namespace {
 constexpr double kClockSlack = 1e-6;
 } // namespace
 
+inline bool World::ShouldRun(const Component* c) {
+    return c->started && !c->pendingDestroy && c->enabled && c->owner->ActiveInHierarchy();
+}
+
 World& World::Get() {
     // Never destroyed: objects' destructors at exit would otherwise run against a dead world.
     static World* world = new World;
@@ -120,12 +124,12 @@ void World::Step(double unscaledDeltaTime) {
 
     for (std::size_t i = 0, n = updateList.size(); i < n; ++i) {
         Component* c = updateList[i];
-        if (c->started && !c->pendingDestroy && c->IsActiveAndEnabled()) c->Update();
+        if (ShouldRun(c)) c->Update();
     }
     RunRoutines();
     for (std::size_t i = 0, n = lateList.size(); i < n; ++i) {
         Component* c = lateList[i];
-        if (c->started && !c->pendingDestroy && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (ShouldRun(c)) c->LateUpdate();
     }
     if (render) render();
     FlushDestroyed();
@@ -156,7 +160,7 @@ void World::RunFixedSteps(double scaledDeltaTime) {
         clock.inFixedStep = true;
         for (std::size_t i = 0, n = fixedList.size(); i < n; ++i) {
             Component* c = fixedList[i];
-            if (c->started && !c->pendingDestroy && c->IsActiveAndEnabled()) c->FixedUpdate();
+            if (ShouldRun(c)) c->FixedUpdate();
         }
         if (physicsStep) physicsStep();
         clock.inFixedStep = false;

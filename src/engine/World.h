@@ -52,6 +52,8 @@ public:
     void FlushDestroyed();
 
 private:
+    /// Whether a component gets its frame calls now: started, not being destroyed, active.
+    static bool ShouldRun(const Component* c);
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
