@@ -4,6 +4,7 @@
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
+#include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -39,6 +40,8 @@ int RunApp(int argc, char** argv) {
 
     if (o.headless) {
         Screen::SetSize(o.width > 0 ? o.width : 1920, o.height > 0 ? o.height : 1080);
+        // Drawing headless is only for pictures; the art is rasterised as scenes load.
+        if (!o.screenshot.empty() && !Graphics::OpenOffscreen()) return 1;
     } else if (!Application::DisplayAvailable()) {
         Log::Error("No display to open a window on. Run the game headless instead, for example:\n"
                    "  ./build/hamfall --headless --frames 600 --dump-state out.json");
@@ -56,6 +59,8 @@ int RunApp(int argc, char** argv) {
         h.dt = o.dt;
         h.inputFile = o.inputFile;
         h.dumpState = o.dumpState;
+        h.screenshot = o.screenshot;
+        h.screenshotFrame = o.screenshotFrame;
         return Application::RunHeadless(h);
     }
     Application::WindowSettings w;

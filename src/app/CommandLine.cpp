@@ -35,6 +35,11 @@ std::string UsageText() {
            "  --input FILE            headless: JSON-lines input script\n"
            "  --dump-state FILE       headless: write the state as JSON at the end\n"
            "  --size WxH              size of the drawing surface in pixels (headless default 1920x1080)\n"
+           "  --screenshot FILE       headless: write the drawn frame as a PNG\n"
+           "  --screenshot-frame N    headless: the frame to write (default the last)\n"
+           "  --export-sounds DIR     write every sound of the game as a WAV file and exit\n"
+           "  --world N               with --scene _gallery: the world to show (1 to 10)\n"
+           "  --dusk F                with --scene _gallery: time of day, 0 morning to 1 dusk\n"
            "  --help                  show this text\n";
 }
 
@@ -93,6 +98,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r.error = "--size needs WIDTHxHEIGHT in pixels, such as 1920x1080, not '" + v + "'", r;
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--screenshot-frame") {
+            long long n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 1 || n > 100000000) return r.error = "--screenshot-frame needs a frame number from 1, not '" + v + "'", r;
+            o.screenshotFrame = static_cast<int>(n);
+        } else if (a == "--export-sounds") {
+            if (!value(o.exportSounds)) return r;
+        } else if (a == "--world") {
+            long long n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 1 || n > 10) return r.error = "--world needs a world number from 1 to 10, not '" + v + "'", r;
+            o.world = static_cast<int>(n);
+        } else if (a == "--dusk") {
+            double d;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, d) || d < 0 || d > 1) return r.error = "--dusk needs a time of day from 0 to 1, not '" + v + "'", r;
+            o.dusk = static_cast<float>(d);
         } else {
             r.error = "Unknown option " + a;
             return r;

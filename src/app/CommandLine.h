@@ -21,6 +21,11 @@ struct Options {
     std::string dumpState;
     int width = 0;
     int height = 0;
+    std::string screenshot;
+    int screenshotFrame = -1;  // -1: the last frame
+    std::string exportSounds;
+    int world = 1;    // the gallery's world
+    float dusk = 0;   // the gallery's time of day, 0 (morning) to 1 (dusk)
     bool help = false;
 
     static constexpr int kDefaultFrames = 600;

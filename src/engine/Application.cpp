@@ -3,12 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Camera.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
 #include <SDL.h>
@@ -56,6 +58,19 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
         if (!script) return 1;
     }
     int frames = settings.frames >= 0 ? settings.frames : (script ? -1 : settings.fallbackFrames);
+    // Headless frames are drawn only when a picture of them is wanted: drawing in software
+    // costs far more than the frame itself.
+    bool shot = false;
+    auto takeScreenshot = [&] {
+        Graphics::DrawFrame();
+        shot = Graphics::SaveScreenshot(settings.screenshot);
+        if (shot) Log::Info("Screenshot of frame " + std::to_string(Time::FrameCount()) + " written to " + settings.screenshot);
+    };
+    if (!settings.screenshot.empty() && settings.screenshotFrame > 0) {
+        world.render = [&] {
+            if (Time::FrameCount() == settings.screenshotFrame) takeScreenshot();
+        };
+    }
     for (int i = 0; frames < 0 || i < frames; ++i) {
         // The script acts between frames, so a quit at a moment ends the run before that frame.
         if (script) script->BeforeFrame();
@@ -65,6 +80,11 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
         if (frames < 0 && script->Finished()) break;
     }
     world.beforeFrame = nullptr;
+    world.render = nullptr;
+    if (!settings.screenshot.empty() && settings.screenshotFrame <= 0) takeScreenshot();
+    if (!settings.screenshot.empty() && !shot) {
+        Log::Error("No screenshot was written: the run ended before frame " + std::to_string(settings.screenshotFrame));
+    }
     // Leaving saves what is pending, as quitting the game does.
     PlayerPrefs::Save();
     if (!settings.dumpState.empty() && !StateDump::Write(settings.dumpState)) return 1;
@@ -87,22 +107,6 @@ std::string KeyName(SDL_Keycode key) {
 
 // Until sprites exist, the window shows every active object as a marker at its place, so
 // that a scene can be watched moving.
-void DrawMarkers(SDL_Renderer* renderer) {
-    SDL_SetRenderDrawColor(renderer, 142, 202, 230, 255);
-    SDL_RenderClear(renderer);
-    int h = Screen::Height();
-    for (const auto& o : World::Get().Objects()) {
-        if (!o->ActiveInHierarchy() || o->IsDestroyed()) continue;
-        Vector2 p = InputScript::WorldToScreen(o->GetTransform().Position());
-        std::size_t hash = std::hash<std::string>{}(o->Name());
-        SDL_SetRenderDrawColor(renderer, 80 + hash % 160, 60 + (hash >> 8) % 140, 60 + (hash >> 16) % 120, 255);
-        int size = std::max(6, Screen::Width() / 120);
-        SDL_Rect r{static_cast<int>(p.x) - size / 2, h - static_cast<int>(p.y) - size / 2, size, size};
-        SDL_RenderFillRect(renderer, &r);
-    }
-    SDL_RenderPresent(renderer);
-}
-
 } // namespace
 
 int Application::RunWindowed(const WindowSettings& settings) {
@@ -119,7 +123,8 @@ int Application::RunWindowed(const WindowSettings& settings) {
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
@@ -157,7 +162,11 @@ int Application::RunWindowed(const WindowSettings& settings) {
     };
 
     World& world = World::Get();
-    world.render = [&] { DrawMarkers(renderer); };
+    Graphics::UseRenderer(renderer);
+    world.render = [&] {
+        Graphics::DrawFrame();
+        SDL_RenderPresent(renderer);
+    };
     auto last = std::chrono::steady_clock::now();
     bool fullscreen = settings.fullscreen;
     while (!quitRequested) {
@@ -211,6 +220,7 @@ int Application::RunWindowed(const WindowSettings& settings) {
     }
     world.render = nullptr;
     PlayerPrefs::Save();
+    Graphics::Close();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

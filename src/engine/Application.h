@@ -14,6 +14,8 @@ public:
         double dt = 1.0 / 60.0;
         std::string inputFile;
         std::string dumpState;
+        std::string screenshot;    // a PNG of one drawn frame (needs Graphics open)
+        int screenshotFrame = -1;  // the frame number to draw; -1: the last
     };
     struct WindowSettings {
         int width = 1280;

@@ -1,0 +1,79 @@
+#include "engine/Canvas.h"
+
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Transform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+bool Tint(SDL_Texture* texture, const Color& tint) {
+    if (tint.a <= 0) return false;
+    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+    return true;
+}
+
+} // namespace
+
+Canvas::Canvas(SDL_Renderer* r, const Camera& camera, int w, int h) : renderer(r), screenWidth(w), screenHeight(h) {
+    const float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
+    pixelsPerUnit = static_cast<float>(h) / (2 * size);
+    const Vector3 c = camera.GetTransform().Position();
+    worldLowerLeft = {c.x - static_cast<float>(w) / pixelsPerUnit / 2, c.y - size};
+}
+
+Vector2 Canvas::ToPixels(const Vector3& world) const {
+    return {(world.x - worldLowerLeft.x) * pixelsPerUnit,
+            static_cast<float>(screenHeight) - (world.y - worldLowerLeft.y) * pixelsPerUnit};
+}
+
+void Canvas::DrawImage(Image& image, const Vector3& center, Vector2 size, float angle, const Color& tint,
+                       const PixelRect* source) {
+    SDL_Texture* texture = image.Texture();
+    if (!texture || size.x == 0 || size.y == 0 || !Tint(texture, tint)) return;
+    const Vector2 p = ToPixels(center);
+    const float w = std::fabs(size.x) * pixelsPerUnit;
+    const float h = std::fabs(size.y) * pixelsPerUnit;
+    // Cheap cull: the farthest a turned rectangle reaches from its centre is half its diagonal.
+    const float reach = 0.5f * std::sqrt(w * w + h * h);
+    if (p.x + reach < 0 || p.y + reach < 0 || p.x - reach > screenWidth || p.y - reach > screenHeight) return;
+    SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
+    SDL_Rect src;
+    if (source) {
+        src = {static_cast<int>(source->x), static_cast<int>(source->y), static_cast<int>(std::ceil(source->w)),
+               static_cast<int>(std::ceil(source->h))};
+    }
+    int flip = SDL_FLIP_NONE;
+    if (size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (size.y < 0) flip |= SDL_FLIP_VERTICAL;
+    // World angles turn counter-clockwise with y up; the device's turn clockwise with y down.
+    SDL_RenderCopyExF(renderer, texture, source ? &src : nullptr, &dst, -angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void Canvas::DrawImageRect(Image& image, const PixelRect& source, Vector2 lowerLeft, Vector2 size, const Color& tint) {
+    SDL_Texture* texture = image.Texture();
+    if (!texture || size.x <= 0 || size.y <= 0 || source.w <= 0 || source.h <= 0 || !Tint(texture, tint)) return;
+    const Vector2 topLeft = ToPixels({lowerLeft.x, lowerLeft.y + size.y, 0});
+    SDL_FRect dst{topLeft.x, topLeft.y, size.x * pixelsPerUnit, size.y * pixelsPerUnit};
+    SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), std::max(1, static_cast<int>(source.w)),
+                 std::max(1, static_cast<int>(source.h))};
+    SDL_RenderCopyF(renderer, texture, &src, &dst);
+}
+
+void Canvas::DrawFullScreen(Image& image, const Color& tint) {
+    SDL_Texture* texture = image.Texture();
+    if (!texture || !Tint(texture, tint)) return;
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+}
+
+} // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/SpriteCollection.h"
+
+#include "engine/GamePaths.h"
+#include "engine/Graphics.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/SvgRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>>& Loaded() {
+    static std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>> loaded;
+    return loaded;
+}
+
+// Raising this throws every cached raster away (a change in how art is rasterised).
+constexpr std::uint32_t kCacheVersion = 1;
+constexpr char kCacheMagic[4] = {'H', 'F', 'P', 'X'};
+constexpr int kMaxTextureSide = 4096;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string CachePath(const std::string& svgText, int width, int height) {
+    const std::string& dir = GamePaths::CacheDir();
+    if (dir.empty()) return {};
+    char key[64];
+    std::snprintf(key, sizeof key, "v%u %dx%d", kCacheVersion, width, height);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(Fnv1a(key, Fnv1a(svgText))));
+    return (fs::path(dir) / "sprites" / name).string();
+}
+
+// A cached raster: magic, width, height, then the pixels. Anything else reads as a miss.
+bool ReadCache(const std::string& path, int width, int height, std::vector<std::uint8_t>& rgba) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char magic[4];
+    std::int32_t size[2];
+    if (!in.read(magic, 4) || std::memcmp(magic, kCacheMagic, 4) != 0) return false;
+    if (!in.read(reinterpret_cast<char*>(size), sizeof size) || size[0] != width || size[1] != height) return false;
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    if (!in.read(reinterpret_cast<char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()))) return false;
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+void WriteCache(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    // Written aside and renamed, so a reader never sees half a file.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const std::int32_t size[2] = {width, height};
+        out.write(kCacheMagic, 4);
+        out.write(reinterpret_cast<const char*>(size), sizeof size);
+        out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+        if (!out) {
+            fs::remove(temp, ec);
+            return;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) fs::remove(temp, ec);
+}
+
+} // namespace
+
+SpriteCollection* SpriteCollection::Get(std::string_view collectionName) {
+    auto& loaded = Loaded();
+    if (auto it = loaded.find(collectionName); it != loaded.end()) return it->second.get();
+    std::unique_ptr<SpriteCollection> c(new SpriteCollection(std::string(collectionName)));
+    if (!c->Load(GamePaths::Asset(collectionName))) return nullptr;
+    SpriteCollection* raw = c.get();
+    loaded.emplace(std::string(collectionName), std::move(c));
+    if (Graphics::IsOpen()) raw->RasteriseAll();
+    return raw;
+}
+
+void SpriteCollection::UnloadAll() { Loaded().clear(); }
+
+SpriteCollection::SpriteCollection(std::string n) : name(std::move(n)) {}
+
+bool SpriteCollection::Load(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        Log::Error("There is no sprite collection '" + name + "' (" + folder + ")");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string text = ReadFile(file.string());
+        std::optional<Vector2> size = SvgRaster::Size(text, file.string());
+        if (!size) continue;  // the reader said why
+        SpriteDefinition def;
+        def.name = file.stem().string();
+        def.size = *size;
+        def.file = file.string();
+        ids.emplace(def.name, static_cast<int>(sprites.size()));
+        sprites.push_back(std::move(def));
+    }
+    return true;
+}
+
+int SpriteCollection::GetSpriteIdByName(std::string_view spriteName) const {
+    if (spriteName.empty()) return -1;
+    auto it = ids.find(spriteName);
+    return it == ids.end() ? -1 : it->second;
+}
+
+const SpriteDefinition* SpriteCollection::Sprite(int id) const {
+    return id >= 0 && id < Count() ? &sprites[static_cast<std::size_t>(id)] : nullptr;
+}
+
+Image* SpriteCollection::ImageOf(int id) {
+    if (id < 0 || id >= Count() || !Graphics::IsOpen()) return nullptr;
+    SpriteDefinition& s = sprites[static_cast<std::size_t>(id)];
+    if (s.rasterScale != Graphics::RasterScale()) Rasterise(s, Graphics::RasterScale());
+    return s.image.get();
+}
+
+void SpriteCollection::RasteriseAll() {
+    for (SpriteDefinition& s : sprites) {
+        if (s.rasterScale != Graphics::RasterScale()) Rasterise(s, Graphics::RasterScale());
+    }
+}
+
+void SpriteCollection::Rasterise(SpriteDefinition& s, float scale) {
+    s.rasterScale = scale;
+    float fit = scale;
+    const float longest = std::max(s.size.x, s.size.y) * scale;
+    if (longest > kMaxTextureSide) fit = scale * kMaxTextureSide / longest;
+    const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * fit)));
+    const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * fit)));
+    const std::string text = ReadFile(s.file);
+    const std::string cache = CachePath(text, w, h);
+    std::vector<std::uint8_t> rgba;
+    if (cache.empty() || !ReadCache(cache, w, h, rgba)) {
+        std::optional<RgbaPixels> pixels = SvgRaster::Render(text, w, h, s.file);
+        if (!pixels) {
+            s.image.reset();
+            return;
+        }
+        rgba = std::move(pixels->rgba);
+        if (!cache.empty()) WriteCache(cache, w, h, rgba);
+    }
+    if (s.image) {
+        s.image->SetPixels(w, h, std::move(rgba));
+    } else {
+        s.image = std::make_shared<Image>(w, h, std::move(rgba));
+    }
+}
+
+} // namespace engine

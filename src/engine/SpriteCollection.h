@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Vector2.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Image;
+
+/// One sprite of a collection: its name, its size in world units (the SVG's own size), and its
+/// pixels at the device's raster scale once rasterised.
+struct SpriteDefinition {
+    std::string name;
+    Vector2 size;
+    std::string file;
+    std::shared_ptr<Image> image;
+    float rasterScale = 0;  // the scale `image` was made at; 0 before
+};
+
+/// A named set of sprites: the SVG files of `assets/<name>/`, each file's name a sprite name.
+/// Ids are the positions of the names in sorted order, so they are stable while the folder is.
+/// With a drawing device open every sprite is rasterised when the collection loads, through a
+/// disk cache keyed by the file's content and the scale.
+class SpriteCollection {
+public:
+    /// The collection, loaded on first use; nullptr with an error line when there is no such
+    /// folder.
+    static SpriteCollection* Get(std::string_view name);
+    /// Forgets every loaded collection (tests; a device change keeps them).
+    static void UnloadAll();
+
+    const std::string& Name() const { return name; }
+    int Count() const { return static_cast<int>(sprites.size()); }
+    /// The id of a sprite name; -1 for an empty or unknown name.
+    int GetSpriteIdByName(std::string_view spriteName) const;
+    /// The sprite of an id, nullptr outside the collection.
+    const SpriteDefinition* Sprite(int id) const;
+    /// The pixels of a sprite at the current raster scale (made now if they are not yet);
+    /// nullptr without a device or for a bad id.
+    Image* ImageOf(int id);
+
+    /// Rasterises every sprite that is not yet at the current scale.
+    void RasteriseAll();
+
+private:
+    explicit SpriteCollection(std::string name);
+    bool Load(const std::string& folder);
+    void Rasterise(SpriteDefinition& sprite, float scale);
+
+    std::string name;
+    std::vector<SpriteDefinition> sprites;
+    std::map<std::string, int, std::less<>> ids;
+};
+
+} // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/TextLabel.h"
+
+#include "engine/Canvas.h"
+#include "engine/Fields.h"
+#include "engine/Graphics.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const char* FontFile(const std::string& name) {
+    if (name == "display") return "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf";
+    if (name == "body") return "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    if (name == "regular") return "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+    if (name == "sans") return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    return name.c_str();
+}
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+TTF_Font* OpenFont(const std::string& name, int pixels) {
+    static bool started = false;
+    if (!started) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Cannot start the font renderer: ") + TTF_GetError());
+            return nullptr;
+        }
+        started = true;
+    }
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    const auto key = std::make_pair(name, pixels);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(FontFile(name), pixels);
+    if (!font) {
+        Log::Error("Cannot open the font '" + name + "' (" + FontFile(name) + "): " + TTF_GetError() +
+                   "; using the fallback font");
+        font = TTF_OpenFont(kFallbackFont, pixels);
+    }
+    fonts[key] = font;
+    return font;
+}
+
+struct Run {
+    std::string text;
+    int style = -1;  // -1: the plain colour
+};
+
+std::vector<std::vector<Run>> Parse(const std::string& text) {
+    std::vector<std::vector<Run>> lines(1);
+    int style = -1;
+    Run run;
+    auto flush = [&] {
+        if (!run.text.empty()) lines.back().push_back(run);
+        run.text.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+            flush();
+            style = text[++i] - '0';
+            run.style = style;
+            continue;
+        }
+        if (c == '\n') {
+            flush();
+            lines.emplace_back();
+            continue;
+        }
+        run.style = style;
+        run.text += c;
+    }
+    flush();
+    return lines;
+}
+
+// Source-over of one straight-alpha pixel onto another.
+void Blend(std::uint8_t* d, float r, float g, float b, float a) {
+    if (a <= 0) return;
+    const float da = d[3] / 255.0f;
+    const float oa = a + da * (1 - a);
+    auto mix = [&](float s, std::uint8_t dc) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
+    };
+    d[0] = mix(r, d[0]);
+    d[1] = mix(g, d[1]);
+    d[2] = mix(b, d[2]);
+    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+}
+
+// Paints a glyph surface's coverage into the buffer, coloured by a vertical gradient over the
+// line (rows `lineTop` … `lineTop + lineHeight`).
+void Paint(std::vector<std::uint8_t>& buf, int bufW, int bufH, SDL_Surface* glyphs, int x0, int y0, int lineTop,
+           int lineHeight, const Color& top, const Color& bottom) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) return;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const int by = y0 + y;
+        if (by < 0 || by >= bufH) continue;
+        const float t = std::clamp(static_cast<float>(by - lineTop) / std::max(1, lineHeight), 0.0f, 1.0f);
+        const Color c = Color::LerpUnclamped(top, bottom, t);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const int bx = x0 + x;
+            if (bx < 0 || bx >= bufW) continue;
+            const float coverage = (row[x] >> 24) / 255.0f;
+            Blend(&buf[(static_cast<std::size_t>(by) * bufW + bx) * 4], c.r, c.g, c.b, coverage * c.a);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+}
+
+std::array<TextStyle, 10> DefaultStyles() {
+    const Color brown{0.29f, 0.17f, 0.1f, 1};
+    return {{
+        {{1.0f, 0.95f, 0.45f, 1}, {1.0f, 0.62f, 0.1f, 1}, brown},    // ^0 gold
+        {{1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.85f, 1.0f, 1}, {0.1f, 0.22f, 0.45f, 1}},  // ^1 ice
+        {{0.75f, 1.0f, 0.55f, 1}, {0.25f, 0.75f, 0.2f, 1}, {0.08f, 0.28f, 0.08f, 1}},  // ^2 green
+        {{1.0f, 0.7f, 0.85f, 1}, {0.95f, 0.25f, 0.45f, 1}, {0.4f, 0.05f, 0.15f, 1}},  // ^3 pink
+        {{1.0f, 0.55f, 0.35f, 1}, {0.85f, 0.12f, 0.08f, 1}, {0.3f, 0.03f, 0.02f, 1}},  // ^4 red
+        {{0.85f, 0.7f, 1.0f, 1}, {0.5f, 0.25f, 0.9f, 1}, {0.18f, 0.06f, 0.35f, 1}},  // ^5 violet
+        {{0.7f, 1.0f, 1.0f, 1}, {0.1f, 0.7f, 0.8f, 1}, {0.02f, 0.25f, 0.3f, 1}},  // ^6 teal
+        {{1.0f, 1.0f, 1.0f, 1}, {0.8f, 0.8f, 0.85f, 1}, brown},  // ^7 silver
+        {{1.0f, 0.85f, 0.6f, 1}, {0.75f, 0.45f, 0.2f, 1}, brown},  // ^8 bronze
+        {{0.35f, 0.25f, 0.2f, 1}, {0.2f, 0.12f, 0.08f, 1}, Color::Clear()},  // ^9 dark ink
+    }};
+}
+
+} // namespace
+
+TextLabel::TextLabel() = default;
+TextLabel::~TextLabel() = default;
+
+std::array<TextStyle, 10>& TextLabel::Styles() {
+    static std::array<TextStyle, 10> styles = DefaultStyles();
+    return styles;
+}
+
+void TextLabel::SetText(std::string value) { text = std::move(value); }
+
+std::string TextLabel::StripStyleCodes(std::string_view t) {
+    std::string out;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '^' && i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9') {
+            ++i;
+            continue;
+        }
+        out += t[i];
+    }
+    return out;
+}
+
+std::string TextLabel::Key() const {
+    std::ostringstream k;
+    k << font << '|' << size << '|' << lineSpacing << '|' << static_cast<int>(alignment) << '|' << outlineWidth << '|'
+      << outlineColor.r << ',' << outlineColor.g << ',' << outlineColor.b << ',' << outlineColor.a << '|' << text;
+    return k.str();
+}
+
+Vector2 TextLabel::RenderedSize() const {
+    if (!image || committedScale <= 0) return {0, 0};
+    return {image->Width() / committedScale, image->Height() / committedScale};
+}
+
+void TextLabel::Commit() {
+    if (!Graphics::IsOpen()) return;
+    const float scale = Graphics::RasterScale();
+    const std::string key = Key();
+    if (image && key == committedKey && scale == committedScale) return;
+    committedKey = key;
+    committedScale = scale;
+    image.reset();
+    const int pixels = std::max(4, static_cast<int>(std::lround(size * scale)));
+    TTF_Font* f = OpenFont(font, pixels);
+    if (!f) return;
+    const auto lines = Parse(text);
+    const int outline = std::max(0, static_cast<int>(std::lround(outlineWidth * scale)));
+    // Styles carry an outline of their own, about a twelfth of the line.
+    const int styleOutline = std::max(1, pixels / 12);
+    const int pad = std::max(outline, styleOutline);
+    const int lineHeight = TTF_FontHeight(f);
+    const int advance = static_cast<int>(std::lround(lineHeight * (1 + lineSpacing)));
+
+    std::vector<int> widths;
+    int width = 0;
+    for (const auto& line : lines) {
+        int w = 0;
+        for (const Run& r : line) {
+            int rw = 0, rh = 0;
+            TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh);
+            w += rw;
+        }
+        widths.push_back(w);
+        width = std::max(width, w);
+    }
+    const int bufW = width + 2 * pad;
+    const int bufH = lineHeight + advance * (static_cast<int>(lines.size()) - 1) + 2 * pad;
+    if (width <= 0) return;
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(bufW) * bufH * 4, 0);
+
+    // Outlines first, all of them, so no outline covers a neighbouring glyph's fill.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t li = 0; li < lines.size(); ++li) {
+            const int lineTop = pad + static_cast<int>(li) * advance;
+            int x = pad;
+            if (alignment == TextAlignment::Center) x += (width - widths[li]) / 2;
+            if (alignment == TextAlignment::Right) x += width - widths[li];
+            for (const Run& r : lines[li]) {
+                int rw = 0, rh = 0;
+                TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh);
+                const TextStyle* style = r.style >= 0 ? &Styles()[static_cast<std::size_t>(r.style)] : nullptr;
+                const Color outlineOf = style ? style->outline : outlineColor;
+                const int o = style ? styleOutline : outline;
+                if (pass == 0 && o > 0 && outlineOf.a > 0) {
+                    TTF_SetFontOutline(f, o);
+                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                        Paint(buf, bufW, bufH, s, x - o, lineTop - o, lineTop, lineHeight, outlineOf, outlineOf);
+                        SDL_FreeSurface(s);
+                    }
+                    TTF_SetFontOutline(f, 0);
+                } else if (pass == 1) {
+                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                        Paint(buf, bufW, bufH, s, x, lineTop, lineTop, lineHeight, style ? style->top : Color::White(),
+                              style ? style->bottom : Color::White());
+                        SDL_FreeSurface(s);
+                    }
+                }
+                x += rw;
+            }
+        }
+    }
+    image = std::make_unique<Image>(bufW, bufH, std::move(buf));
+}
+
+void TextLabel::Draw(Canvas& canvas) {
+    if (text.empty()) return;
+    Commit();
+    if (!image) return;
+    const Transform& t = GetTransform();
+    const Vector3 scale = t.LossyScale();
+    const Vector2 own = RenderedSize();
+    const Vector2 s{own.x * scale.x, own.y * scale.y};
+    const int a = static_cast<int>(anchor);
+    const int column = a % 3, row = a / 3;  // 0 left/upper … 2 right/lower
+    Vector3 centre = t.Position();
+    centre.x += (1 - column) * s.x / 2;
+    centre.y += (row - 1) * s.y / 2;
+    canvas.DrawImage(*image, centre, s, t.EulerAngles().z, color);
+}
+
+void TextLabel::ReportFields(Fields& f) const {
+    f("text", text)("font", font)("size", size)("lineSpacing", lineSpacing)("anchor", anchor)("alignment", alignment)(
+        "color", color);
+}
+
+} // namespace engine
