@@ -40,6 +40,7 @@ std::string UsageText() {
            "  --export-sounds DIR     write every sound of the game as a WAV file and exit\n"
            "  --world N               with --scene _gallery: the world to show (1 to 10)\n"
            "  --dusk F                with --scene _gallery: time of day, 0 morning to 1 dusk\n"
+           "  --wipe F                with --scene _gallery: a black wipe over it at cut-off F (1 none, 0 all)\n"
            "  --help                  show this text\n";
 }
 
@@ -117,6 +118,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (!ParseDouble(v, d) || d < 0 || d > 1) return r.error = "--dusk needs a time of day from 0 to 1, not '" + v + "'", r;
             o.dusk = static_cast<float>(d);
+        } else if (a == "--wipe") {
+            double d;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, d) || d < 0 || d > 1) return r.error = "--wipe needs a cut-off from 0 to 1, not '" + v + "'", r;
+            o.wipe = static_cast<float>(d);
         } else {
             r.error = "Unknown option " + a;
             return r;

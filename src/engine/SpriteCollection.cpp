@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -46,14 +47,42 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t h = 146959810393466560
     return h;
 }
 
-std::string CachePath(const std::string& svgText, int width, int height) {
+std::string CachePath(std::uint64_t contentHash, const char* kind) {
     const std::string& dir = GamePaths::CacheDir();
     if (dir.empty()) return {};
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx.%s", static_cast<unsigned long long>(contentHash), kind);
+    return (fs::path(dir) / "sprites" / name).string();
+}
+
+std::uint64_t RasterKey(std::uint64_t contentHash, int width, int height) {
     char key[64];
     std::snprintf(key, sizeof key, "v%u %dx%d", kCacheVersion, width, height);
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(Fnv1a(key, Fnv1a(svgText))));
-    return (fs::path(dir) / "sprites" / name).string();
+    return Fnv1a(key, contentHash);
+}
+
+// The SVG's own size, remembered by content so that a start-up with the cache parses no SVG.
+std::optional<Vector2> CachedSize(const std::string& path) {
+    std::ifstream in(path);
+    float w = 0, h = 0;
+    if (!(in >> w >> h) || !(w > 0) || !(h > 0)) return std::nullopt;
+    return Vector2{w, h};
+}
+
+void WriteSmallFile(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << text;
+        if (!out) {
+            fs::remove(temp, ec);
+            return;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) fs::remove(temp, ec);
 }
 
 // A cached raster: magic, width, height, then the pixels. Anything else reads as a miss.
@@ -119,9 +148,16 @@ bool SpriteCollection::Load(const std::string& folder) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const std::string text = ReadFile(file.string());
-        std::optional<Vector2> size = SvgRaster::Size(text, file.string());
-        if (!size) continue;  // the reader said why
+        const std::uint64_t hash = Fnv1a(text);
+        const std::string sizeCache = CachePath(hash, "size");
+        std::optional<Vector2> size = sizeCache.empty() ? std::nullopt : CachedSize(sizeCache);
+        if (!size) {
+            size = SvgRaster::Size(text, file.string());
+            if (!size) continue;  // the reader said why
+            if (!sizeCache.empty()) WriteSmallFile(sizeCache, std::to_string(size->x) + " " + std::to_string(size->y) + "\n");
+        }
         SpriteDefinition def;
+        def.contentHash = hash;
         def.name = file.stem().string();
         def.size = *size;
         def.file = file.string();
@@ -161,11 +197,10 @@ void SpriteCollection::Rasterise(SpriteDefinition& s, float scale) {
     if (longest > kMaxTextureSide) fit = scale * kMaxTextureSide / longest;
     const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * fit)));
     const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * fit)));
-    const std::string text = ReadFile(s.file);
-    const std::string cache = CachePath(text, w, h);
+    const std::string cache = CachePath(RasterKey(s.contentHash, w, h), "px");
     std::vector<std::uint8_t> rgba;
     if (cache.empty() || !ReadCache(cache, w, h, rgba)) {
-        std::optional<RgbaPixels> pixels = SvgRaster::Render(text, w, h, s.file);
+        std::optional<RgbaPixels> pixels = SvgRaster::Render(ReadFile(s.file), w, h, s.file);
         if (!pixels) {
             s.image.reset();
             return;

@@ -2,6 +2,7 @@
 
 #include "engine/Vector2.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct SpriteDefinition {
     std::string name;
     Vector2 size;
     std::string file;
+    std::uint64_t contentHash = 0;  // of the SVG text, the cache's key
     std::shared_ptr<Image> image;
     float rasterScale = 0;  // the scale `image` was made at; 0 before
 };

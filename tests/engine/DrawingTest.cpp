@@ -162,6 +162,7 @@ TEST_F(DrawingTest, RasterCacheIsUsedAndADamagedEntryIsMadeAgain) {
     ASSERT_TRUE(fs::is_directory(dir));
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    std::erase_if(files, [](const fs::path& f) { return f.extension() != ".px"; });
     ASSERT_EQ(files.size(), 3u);  // every sprite of the collection, rasterised as it loaded
 
     for (const fs::path& f : files) std::ofstream(f, std::ios::trunc) << "garbage";
