@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CommandLine.h"
+#include "app/GalleryScene.h"
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
@@ -10,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "game/SoundExport.h"
 
 #include <chrono>
 #include <iostream>
@@ -27,6 +29,7 @@ int RunApp(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (!o.exportSounds.empty()) return SoundExport::Run(o.exportSounds);
 
     using namespace engine;
     if (!DataDir::Init(o.dataDir)) return 1;
@@ -48,6 +51,7 @@ int RunApp(int argc, char** argv) {
         return 1;
     }
 
+    SetGalleryView(o.world, o.dusk, o.wipe);
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "game/GameAudioManager.h"
 #include "util/Timer.h"
 #include "util/Tween.h"
 
@@ -107,6 +108,7 @@ void BuildDemo() {
         b->GetComponent<DemoRiser>()->speed = Random::Range(80.0f, 200.0f);
     }
     GameObject::Create("Walker")->AddComponent<DemoWalker>();
+    GameAudioManager::Create();
 
     GameObject* sun = GameObject::Create("Sun");
     sun->GetTransform().SetPosition({1800, 1300, 10});

@@ -1,9 +1,15 @@
 #include "app/Scenes.h"
 
 #include "app/DemoScene.h"
+#include "app/GalleryScene.h"
+#include "game/ParticleGallery.h"
 
 namespace hamfall {
 
-void RegisterScenes() { RegisterDemoScene(); }
+void RegisterScenes() {
+    RegisterDemoScene();
+    RegisterGalleryScene();
+    RegisterParticleGallery();
+}
 
 } // namespace hamfall

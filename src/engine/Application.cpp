@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Camera.h"
+#include "engine/Audio.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
@@ -82,13 +83,14 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
     world.beforeFrame = nullptr;
     world.render = nullptr;
     if (!settings.screenshot.empty() && settings.screenshotFrame <= 0) takeScreenshot();
-    if (!settings.screenshot.empty() && !shot) {
+    const bool shotMissing = !settings.screenshot.empty() && !shot;
+    if (shotMissing && settings.screenshotFrame > Time::FrameCount()) {
         Log::Error("No screenshot was written: the run ended before frame " + std::to_string(settings.screenshotFrame));
     }
     // Leaving saves what is pending, as quitting the game does.
     PlayerPrefs::Save();
     if (!settings.dumpState.empty() && !StateDump::Write(settings.dumpState)) return 1;
-    return 0;
+    return shotMissing ? 1 : 0;
 }
 
 bool Application::DisplayAvailable() {
@@ -163,6 +165,7 @@ int Application::RunWindowed(const WindowSettings& settings) {
 
     World& world = World::Get();
     Graphics::UseRenderer(renderer);
+    Audio::Open();
     world.render = [&] {
         Graphics::DrawFrame();
         SDL_RenderPresent(renderer);
@@ -221,6 +224,7 @@ int Application::RunWindowed(const WindowSettings& settings) {
     world.render = nullptr;
     PlayerPrefs::Save();
     Graphics::Close();
+    Audio::Close();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -28,7 +28,7 @@ std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>>& Loaded() 
 }
 
 // Raising this throws every cached raster away (a change in how art is rasterised).
-constexpr std::uint32_t kCacheVersion = 1;
+constexpr std::uint32_t kCacheVersion = 2;
 constexpr char kCacheMagic[4] = {'H', 'F', 'P', 'X'};
 constexpr int kMaxTextureSide = 4096;
 

@@ -40,7 +40,15 @@ std::optional<RgbaPixels> SvgRaster::Render(const std::string& svgText, int widt
     if (!handle) return std::nullopt;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    // Whole pixels rarely keep the art's proportions exactly; stretch it to fill them, as
+    // fitting it inside would leave half-transparent edges that show when stretched further.
+    gdouble docWidth = 0, docHeight = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &docWidth, &docHeight) || docWidth <= 0 || docHeight <= 0) {
+        docWidth = width;
+        docHeight = height;
+    }
+    cairo_scale(cr, width / docWidth, height / docHeight);
+    RsvgRectangle viewport{0, 0, docWidth, docHeight};
     GError* error = nullptr;
     const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
     cairo_destroy(cr);

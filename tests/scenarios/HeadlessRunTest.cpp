@@ -1,10 +1,14 @@
 // Runs the real game binary headless, as a player's script would, and reads what it wrote.
+#include "engine/Png.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -75,4 +79,27 @@ TEST(HeadlessRun, BadCommandLineIsRefusedWithUsage) {
     EXPECT_EQ(r.exitCode, 2);
     GameRun scene = RunGame("scene", "--scene nowhere --frames 1");
     EXPECT_EQ(scene.exitCode, 1);
+}
+
+// The world gallery drawn offscreen: a picture of the asked size with sky above and ground
+// below, and a clear failure when the frame asked for is never reached.
+TEST(HeadlessRun, ScreenshotOfAWorld) {
+    const fs::path shot = fs::path(::testing::TempDir()) / "hamfall-shot.png";
+    fs::remove(shot);
+    GameRun r = RunGame("shot", "--scene _gallery --world 1 --frames 3 --size 320x240 --screenshot " + shot.string());
+    ASSERT_EQ(r.exitCode, 0);
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<engine::RgbaPixels> png = engine::Png::Decode(bytes);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 320);
+    EXPECT_EQ(png->height, 240);
+    auto at = [&](int x, int y) { return &png->rgba[(static_cast<std::size_t>(y) * png->width + x) * 4]; };
+    const std::uint8_t* sky = at(160, 5);
+    const std::uint8_t* ground = at(160, 235);
+    EXPECT_GT(sky[2], sky[0]);  // blue above
+    EXPECT_NE(std::vector<int>(sky, sky + 3), std::vector<int>(ground, ground + 3));
+
+    GameRun late = RunGame("late-shot", "--scene _gallery --frames 3 --screenshot-frame 9 --screenshot " + shot.string());
+    EXPECT_EQ(late.exitCode, 1);
 }

@@ -1,0 +1,36 @@
+#include "game/EndScroller.h"
+
+#include "engine/Fields.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "game/SceneryHooks.h"
+
+namespace hamfall {
+
+void EndScroller::Start() {
+    engine::Transform& t = GetTransform();
+    engine::Vector3 p = t.LocalPosition();
+    p.y = kStartY;
+    t.SetLocalPosition(p);
+    _timeAtCurrentFrame = _timeAtLastFrame = engine::Time::RealtimeSinceStartup();
+    deltaTime = 0;
+    SceneryHooks::HideBlackMask([] { SceneryHooks::EnterPlayingState(); });
+    SceneryHooks::PlaySound("AMBIENT_CRICKETS", true);
+}
+
+void EndScroller::FixedUpdate() {
+    _timeAtCurrentFrame = engine::Time::RealtimeSinceStartup();
+    deltaTime = _timeAtCurrentFrame - _timeAtLastFrame;
+    _timeAtLastFrame = _timeAtCurrentFrame;
+    engine::Transform& t = GetTransform();
+    engine::Vector3 p = t.LocalPosition();
+    p.y += kSpeed * deltaTime;
+    if (p.y > kEndY) p.y = kStartY;
+    t.SetLocalPosition(p);
+}
+
+void EndScroller::ReportFields(engine::Fields& f) const {
+    f("_timeAtCurrentFrame", _timeAtCurrentFrame)("_timeAtLastFrame", _timeAtLastFrame)("deltaTime", deltaTime);
+}
+
+}  // namespace hamfall
