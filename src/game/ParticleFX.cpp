@@ -14,7 +14,6 @@
 
 #include <fstream>
 #include <memory>
-#include <set>
 
 namespace hamfall {
 
@@ -115,6 +114,10 @@ std::vector<EffectDefinition> ReadEffects(const std::string& path) {
             effect.capacity = e["capacity"].get<int>();
         }
         if (e.contains("prewarm") && e["prewarm"].is_number_integer()) effect.prewarm = e["prewarm"].get<int>();
+        for (const auto& [key, value] : e.items()) {
+            if (key != "id" && key != "capacity" && key != "prewarm" && key != "systems")
+                engine::Log::Warning(where + ": unknown member \"" + key + "\"");
+        }
         bool ok = true;
         for (const json& s : e["systems"]) {
             SystemDefinition system;
@@ -136,7 +139,10 @@ std::vector<ParticleEffect> ParticleFX::RegisterEffects() {
     for (EffectDefinition& effect : ReadEffects(engine::GamePaths::Content("particles.json"))) {
         const std::string path = TemplatePath(effect.id);
         auto shared = std::make_shared<EffectDefinition>(std::move(effect));
-        engine::Resources::Register(path, [shared] { return BuildEffect(*shared); });
+        // A template already registered stays: effects made from it may be live, and a new
+        // registration would pull it from under them.
+        if (!engine::Resources::Load(path))
+            engine::Resources::Register(path, [shared] { return BuildEffect(*shared); });
         engine::ParticlePool::SetCapacity(path, shared->capacity);
         PrewarmCounts()[path] = shared->prewarm;
         out.push_back({shared->id, engine::Resources::Load(path)});

@@ -32,8 +32,8 @@ public:
 
     /// Makes the scene object "ParticleFX" with every effect of the content registered.
     static ParticleFX* Create();
-    /// Reads content/particles.json and registers its templates (again, when called again);
-    /// errors are logged and the effects that can be read are kept.
+    /// Reads content/particles.json and registers the templates of its effects that are not
+    /// registered yet; errors are logged and the effects that can be read are kept.
     static std::vector<ParticleEffect> RegisterEffects();
     /// The resource path of an effect's template.
     static std::string TemplatePath(const std::string& id) { return "Particles/" + id; }

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,11 +73,18 @@ private:
 // Every effect, or only those named (comma-separated) in HAMFALL_PARTICLE_GALLERY, to look at
 // a few at a time.
 std::vector<std::string> ShownIds(const ParticleFX& fx) {
+    std::set<std::string, std::less<>> wanted;
+    if (const char* only = std::getenv("HAMFALL_PARTICLE_GALLERY")) {
+        std::string_view rest(only);
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            wanted.emplace(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+    }
     std::vector<std::string> ids;
-    const char* only = std::getenv("HAMFALL_PARTICLE_GALLERY");
-    const std::string wanted = only ? "," + std::string(only) + "," : std::string();
     for (const ParticleEffect& e : fx.particleEffects)
-        if (wanted.empty() || wanted.find("," + e.id + ",") != std::string::npos) ids.push_back(e.id);
+        if (wanted.empty() || wanted.count(e.id)) ids.push_back(e.id);
     return ids;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
+#include "support/SmallScreen.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -30,32 +31,15 @@ struct Rgb {
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << '(' << c.r << ',' << c.g << ',' << c.b << ')'; }
 
-// A 200 × 150 pixel screen showing world units 0..200 × 0..150, one pixel a unit.
 class DrawingTest : public hamfall::testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        cache = fs::temp_directory_path() / ("hamfall-draw-" + std::to_string(::getpid()));
-        fs::remove_all(cache);
-        GamePaths::SetRoot(std::string(HAMFALL_SOURCE_DIR) + "/tests/data");
-        GamePaths::SetCacheDir(cache.string());
-        SpriteCollection::UnloadAll();
-        AnimationLibrary::UnloadAll();
-        Screen::SetSize(200, 150);
-        ASSERT_TRUE(Graphics::OpenOffscreen());
-        Graphics::SetBackground(Color::White());
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->GetTransform().SetPosition({100, 75, -1000});
-        cam->AddComponent<Camera>()->orthographicSize = 75;
+        screen = std::make_unique<hamfall::testing::SmallScreen>();
+        ASSERT_TRUE(screen->Opened());
     }
     void TearDown() override {
-        Graphics::Close();
-        SpriteCollection::UnloadAll();
-        AnimationLibrary::UnloadAll();
-        Screen::SetSize(1920, 1080);
-        GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
-        fs::remove_all(cache);
+        screen.reset();
         WorldTest::TearDown();
     }
 
@@ -67,21 +51,18 @@ protected:
         return s;
     }
 
-    // The colour at a world point (y up), after drawing a frame.
+    // The colour at a world point (y up), drawing a frame first when anything may have changed.
     Rgb At(float x, float y) {
         if (!drawn) {
-            Graphics::DrawFrame();
-            pixels = Graphics::ReadPixels();
+            screen->Draw();
             drawn = true;
         }
-        const int px = static_cast<int>(x), py = pixels.height - 1 - static_cast<int>(y);
-        const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(py) * pixels.width + px) * 4];
-        return {p[0], p[1], p[2]};
+        const auto c = screen->At(x, y);
+        return {c[0], c[1], c[2]};
     }
     void Redraw() { drawn = false; }
 
-    fs::path cache;
-    RgbaPixels pixels;
+    std::unique_ptr<hamfall::testing::SmallScreen> screen;
     bool drawn = false;
 };
 
@@ -110,9 +91,7 @@ TEST_F(DrawingTest, NearerSpritesCoverFartherOnesAndEqualDepthsGoInCreationOrder
 
     // The same depth: the one made later is drawn later, over the other.
     World::Reset();
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->GetTransform().SetPosition({100, 75, -1000});
-    cam->AddComponent<Camera>()->orthographicSize = 75;
+    hamfall::testing::SmallScreen::AddCamera();
     AddSprite("blue_square", {80, 75, 0});
     AddSprite("red_square", {120, 75, 0});
     Redraw();
@@ -158,7 +137,7 @@ TEST_F(DrawingTest, SlicedSpriteStretchesToItsDimensions) {
 
 TEST_F(DrawingTest, RasterCacheIsUsedAndADamagedEntryIsMadeAgain) {
     AddSprite("red_square", {100, 75, 0});
-    const fs::path dir = cache / "sprites";
+    const fs::path dir = screen->CacheDir() / "sprites";
     ASSERT_TRUE(fs::is_directory(dir));
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
@@ -168,9 +147,7 @@ TEST_F(DrawingTest, RasterCacheIsUsedAndADamagedEntryIsMadeAgain) {
     for (const fs::path& f : files) std::ofstream(f, std::ios::trunc) << "garbage";
     SpriteCollection::UnloadAll();
     World::Reset();
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->GetTransform().SetPosition({100, 75, -1000});
-    cam->AddComponent<Camera>()->orthographicSize = 75;
+    hamfall::testing::SmallScreen::AddCamera();
     AddSprite("red_square", {100, 75, 0});
     EXPECT_EQ(At(100, 75), (Rgb{255, 0, 0}));
     for (const fs::path& f : files) EXPECT_GT(fs::file_size(f), 100u) << f;
@@ -235,8 +212,8 @@ TEST_P(CutoffMeshDraw, CoversMoreOfTheScreenAsTheCutoffFalls) {
     auto* mask = o->AddComponent<CutoffMesh>();
     mask->SetPattern(pattern);
     mask->GetMaterial().SetFloat("_Cutoff", c.cutoff);
-    Graphics::DrawFrame();
-    RgbaPixels px = Graphics::ReadPixels();
+    screen->Draw();
+    const RgbaPixels& px = screen->Pixels();
     std::size_t black = 0;
     for (std::size_t i = 0; i < px.rgba.size(); i += 4) black += px.rgba[i] == 0;
     const float share = static_cast<float>(black) / static_cast<float>(px.width * px.height);

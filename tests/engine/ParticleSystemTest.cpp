@@ -10,6 +10,7 @@
 #include "engine/SpriteCollection.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "support/SmallScreen.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -293,28 +294,15 @@ TEST_F(ParticleSystemTest, TheSameSeedsGiveTheSameParticles) {
 // What ends up in the pixels: a 200 × 150 screen showing world units 0..200 × 0..150.
 class ParticleDrawTest : public ParticleSystemTest {
 protected:
-    using Rgb = std::array<int, 3>;
+    using Rgb = hamfall::testing::SmallScreen::Rgb;
 
     void SetUp() override {
         ParticleSystemTest::SetUp();
-        cache = std::filesystem::temp_directory_path() / ("hamfall-particles-" + std::to_string(::getpid()));
-        GamePaths::SetRoot(std::string(HAMFALL_SOURCE_DIR) + "/tests/data");
-        GamePaths::SetCacheDir(cache.string());
-        SpriteCollection::UnloadAll();
-        Screen::SetSize(200, 150);
-        ASSERT_TRUE(Graphics::OpenOffscreen());
-        Graphics::SetBackground(Color::White());
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->GetTransform().SetPosition({100, 75, -1000});
-        cam->AddComponent<Camera>()->orthographicSize = 75;
+        screen = std::make_unique<hamfall::testing::SmallScreen>();
+        ASSERT_TRUE(screen->Opened());
     }
     void TearDown() override {
-        Graphics::Close();
-        SpriteCollection::UnloadAll();
-        Screen::SetSize(1920, 1080);
-        GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
-        std::filesystem::remove_all(cache);
+        screen.reset();
         ParticleSystemTest::TearDown();
     }
 
@@ -328,19 +316,10 @@ protected:
         return ps;
     }
 
-    void Draw() {
-        Graphics::DrawFrame();
-        pixels = Graphics::ReadPixels();
-    }
-    // The colour at a world point (y up) of the last drawing.
-    Rgb At(float x, float y) const {
-        const int px = static_cast<int>(x), py = pixels.height - 1 - static_cast<int>(y);
-        const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(py) * pixels.width + px) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    void Draw() { screen->Draw(); }
+    Rgb At(float x, float y) const { return screen->At(x, y); }
 
-    std::filesystem::path cache;
-    RgbaPixels pixels;
+    std::unique_ptr<hamfall::testing::SmallScreen> screen;
 };
 
 TEST_F(ParticleDrawTest, DotsAreDrawnTintedWhereTheParticlesAre) {
