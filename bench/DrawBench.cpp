@@ -54,14 +54,20 @@ void BuildScene(std::vector<TextLabel*>& counters) {
     }
 }
 
-void RunFrames(benchmark::State& state) {
+void RunFrames(benchmark::State& state, bool present = true) {
     std::vector<TextLabel*> counters;
     BuildScene(counters);
     int n = 0;
     for (auto _ : state) {
         for (TextLabel* t : counters) t->SetText("^0" + std::to_string(n++));
         Graphics::DrawFrame();
-        SDL_RenderPresent(Graphics::Renderer());
+        if (present) {
+            SDL_RenderPresent(Graphics::Renderer());
+        } else {
+            state.PauseTiming();
+            SDL_RenderPresent(Graphics::Renderer());
+            state.ResumeTiming();
+        }
     }
     state.counters["sprites"] = kSprites;
     state.counters["labels"] = kLabels;
@@ -70,7 +76,7 @@ void RunFrames(benchmark::State& state) {
 
 // The window's renderer, as players see it. Needs a display (scripts/bench uses Xvfb when
 // there is none; its GL is then software, so figures there are an upper bound).
-void BM_DrawFrameAccelerated(benchmark::State& state) {
+void DrawAccelerated(benchmark::State& state, bool present) {
     Log::SetEchoToStderr(false);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display");
@@ -88,12 +94,17 @@ void BM_DrawFrameAccelerated(benchmark::State& state) {
     state.SetLabel(info.name);
     Screen::SetSize(1920, 1080);
     Graphics::UseRenderer(renderer);
-    RunFrames(state);
+    RunFrames(state, present);
     Graphics::Close();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
+void BM_DrawFrameAccelerated(benchmark::State& state) { DrawAccelerated(state, true); }
+// The game's own share of a frame: sorting, culling, text and queuing the renderer's commands;
+// the device's rasterising at present is left out (with a software GL it dominates the above).
+void BM_DrawFrameSubmitOnly(benchmark::State& state) { DrawAccelerated(state, false); }
 BENCHMARK(BM_DrawFrameAccelerated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameSubmitOnly)->Unit(benchmark::kMillisecond);
 
 // The headless screenshot path: the software renderer over memory.
 void BM_DrawFrameSoftware(benchmark::State& state) {
