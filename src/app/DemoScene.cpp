@@ -8,7 +8,9 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "game/Database.h"
 #include "game/GameAudioManager.h"
+#include "game/GameManager.h"
 #include "util/Timer.h"
 #include "util/Tween.h"
 
@@ -109,6 +111,8 @@ void BuildDemo() {
     }
     GameObject::Create("Walker")->AddComponent<DemoWalker>();
     GameAudioManager::Create();
+    GameManager::Create();
+    Database::Create();
 
     GameObject* sun = GameObject::Create("Sun");
     sun->GetTransform().SetPosition({1800, 1300, 10});

@@ -87,10 +87,13 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
     if (shotMissing && settings.screenshotFrame > Time::FrameCount()) {
         Log::Error("No screenshot was written: the run ended before frame " + std::to_string(settings.screenshotFrame));
     }
-    // Leaving saves what is pending, as quitting the game does.
+    // The dump shows the run as it ended, before the close below changes anything.
+    const bool dumped = settings.dumpState.empty() || StateDump::Write(settings.dumpState);
+    // Leaving is closing the game: components hear it as going to the background (and save
+    // what they would then), and what is pending is saved.
+    BroadcastPause(true);
     PlayerPrefs::Save();
-    if (!settings.dumpState.empty() && !StateDump::Write(settings.dumpState)) return 1;
-    return shotMissing ? 1 : 0;
+    return !dumped || shotMissing ? 1 : 0;
 }
 
 bool Application::DisplayAvailable() {
@@ -222,6 +225,7 @@ int Application::RunWindowed(const WindowSettings& settings) {
         world.Step(std::clamp(dt, 0.0, 1.0));
     }
     world.render = nullptr;
+    BroadcastPause(true);
     PlayerPrefs::Save();
     Graphics::Close();
     Audio::Close();

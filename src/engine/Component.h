@@ -10,7 +10,7 @@ namespace engine {
 class Fields;
 class GameObject;
 class Transform;
-struct TriggerContact;
+class Collider;
 
 /// Base of every behaviour on a game object. The world calls the lifecycle methods below; a
 /// class overrides only those it needs (the world skips, per class, the frame calls that a class
@@ -33,7 +33,10 @@ public:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
-    virtual void OnTriggerEnter(const TriggerContact&) {}
+    /// After a fixed step in which a trigger on this object (or on a body's collider below it)
+    /// began to touch `other`, or `other`, a trigger, began to touch one of this object's.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    /// After a fixed step in which a joint on this object broke under `breakForce`.
     virtual void OnJointBreak(float /*breakForce*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -66,7 +66,14 @@ private:
     template <class K, class V, class C>
     static nlohmann::json Composite(const std::map<K, V, C>& m) {
         nlohmann::json o = nlohmann::json::object();
-        for (const auto& [k, v] : m) o[nlohmann::json(ToJson(k)).dump()] = ToJson(v);
+        for (const auto& [k, v] : m) {
+            // Text keys stand as they are; others (numbers, enums) as their JSON text.
+            if constexpr (std::is_convertible_v<const K&, std::string_view>) {
+                o[std::string(std::string_view(k))] = ToJson(v);
+            } else {
+                o[nlohmann::json(ToJson(k)).dump()] = ToJson(v);
+            }
+        }
         return o;
     }
     template <class T>

@@ -1,0 +1,831 @@
+#include "game/GameManager.h"
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Sprite.h"
+#include "engine/TextLabel.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/GameAudioManager.h"
+#include "game/SceneryHooks.h"
+
+#include "support/WorldTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hamfall {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::LogCapture;
+using engine::PlayerPrefs;
+using engine::World;
+using Ammo = GameManager::Ammo;
+
+constexpr int kNormal = static_cast<int>(ArrowTypes::normal);
+constexpr int kMulti = static_cast<int>(ArrowTypes::multi);
+constexpr int kFire = static_cast<int>(ArrowTypes::fire);
+constexpr int kMetal = static_cast<int>(ArrowTypes::metal);
+
+// A real store file in a fresh folder for every test, and a stand-in spawner whose play state
+// the tests set.
+class GameManagerTest : public testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        GameManager::Hooks::Reset();
+        PlayerPrefs::Close();
+        std::string pattern = (fs::temp_directory_path() / "hamfall-gm-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir + "/" + PlayerPrefs::kFileName;
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        GameManager::Hooks::Reset();
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+    }
+
+    // The store as the next launch finds it: only what was saved.
+    void Reopen() {
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+    }
+    // A new launch: the old manager gone, the store reopened, a new manager loading it.
+    GameManager* Relaunch() {
+        World::Reset();
+        Reopen();
+        return GameManager::Create();
+    }
+
+    void PlugSpawner(PlayState state) {
+        play = state;
+        GameManager::Hooks& hooks = GameManager::Hooks::Current();
+        hooks.playState = [this] { return play; };
+        hooks.setPlayState = [this](PlayState s) { play = s; };
+    }
+
+    static void Frames(int count, double dt = 0.1) {
+        for (int i = 0; i < count; ++i) World::Get().Step(dt);
+    }
+
+    std::string dir;
+    std::string file;
+    PlayState play = PlayState::PAUSED;
+};
+
+// ---- The instance -------------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, CreateMakesOneLastingInstanceThatFeedsTheScenery) {
+    GameManager* manager = GameManager::Create();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetGameObject().Name(), "GameManager");
+    EXPECT_TRUE(manager->GetGameObject().SurvivesSceneLoads());
+    EXPECT_TRUE(manager->IsCentralSingleton());
+    EXPECT_EQ(GameManager::GetInstance(), manager);
+    EXPECT_EQ(GameManager::Create(), manager) << "the live one is given back";
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+
+    manager->hqEnabled = false;
+    EXPECT_FALSE(SceneryHooks::IsHqEnabled());
+    engine::SceneManager::Register("gm-next", [] {});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("gm-next"));
+    EXPECT_EQ(GameManager::GetInstance(), manager);
+
+    engine::Destroy(&manager->GetGameObject());
+    World::Get().FlushDestroyed();
+    EXPECT_EQ(GameManager::GetInstance(), nullptr);
+    EXPECT_TRUE(SceneryHooks::IsHqEnabled()) << "the scenery's default once the manager is gone";
+}
+
+TEST_F(GameManagerTest, ASecondManagerGoesAndTheRunningGameStays) {
+    GameManager* first = GameManager::Create();
+    first->AddCoins(100);
+    first->dailyScore = 700;
+    LogCapture log;
+    GameObject::Create("Another")->AddComponent<GameManager>();
+    Frames(1);
+    EXPECT_EQ(GameManager::GetInstance(), first);
+    EXPECT_EQ(GameObject::Find("Another")->GetComponent<GameManager>(), nullptr);
+    EXPECT_EQ(first->dailyScore, 700);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "A second GameManager was made; the first one stays"));
+}
+
+TEST_F(GameManagerTest, ConstructionValues) {
+    GameManager manager;
+    EXPECT_EQ(manager.isFirstRun, 1);
+    EXPECT_FLOAT_EQ(manager.scoreMultiplier, 1);
+    EXPECT_TRUE(manager.hqEnabled);
+    EXPECT_EQ(manager.State, GameState::MENU);
+    EXPECT_EQ(manager.score, 0);
+    EXPECT_EQ(manager.amountOfCoins, 0);
+    EXPECT_EQ(manager.ammunition, (Ammo{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(manager.bossEscaped);
+    EXPECT_EQ(manager.mask, nullptr);
+}
+
+// ---- The store ------------------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, AFreshInstallLoadsTheDefaultsAndAFirstSaveWritesEveryKey) {
+    GameManager* manager = GameManager::Create();
+    EXPECT_EQ(manager->GetCoins(), 5000);
+    EXPECT_EQ(manager->ammunition, (Ammo{10, -1, -1, -1, -1}));
+    EXPECT_EQ(manager->arrowUpgradeStatus, (Ammo{0, 0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(manager->musicVolume, 0.75f);
+    EXPECT_FLOAT_EQ(manager->sfxVolume, 1);
+    EXPECT_FALSE(manager->GetControl());
+    EXPECT_EQ(manager->dayCount, 0);
+    EXPECT_EQ(manager->currentArrowType, kNormal);
+    EXPECT_EQ(manager->GetCurrentArrowAmount(), 10);
+
+    manager->SavePrefs();
+    manager->SaveArrows();
+    Reopen();
+    using Value = std::variant<int, float>;
+    const std::vector<std::pair<std::string, Value>> keys = {
+        {"musicVolume", 0.75f},   {"sfxVolume", 1.0f},       {"defaultControl", 0},
+        {"amountOfCoins", 5000},  {"highScore", 0},          {"lastDay", 0},
+        {"lastScore", 0},         {"violence", 0},           {"flies", 0},
+        {"stolenTreasures", 0},   {"arrowNormalAmount", 10}, {"arrowMultiAmount", -1},
+        {"arrowFireAmount", -1},  {"arrowMetalAmount", -1},  {"arrowHeavyAmount", -1},
+        {"arrowNormalStatus", 0}, {"arrowMultiStatus", 0},   {"arrowFireStatus", 0},
+        {"arrowMetalStatus", 0},  {"arrowHeavyStatus", 0},
+    };
+    for (const auto& [key, value] : keys) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(PlayerPrefs::HasKey(key));
+        if (const int* i = std::get_if<int>(&value)) {
+            EXPECT_EQ(PlayerPrefs::GetInt(key, 12345), *i);
+        } else {
+            EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(key, 12345), std::get<float>(value));
+        }
+    }
+    // Flags are written only when something is done; unset they read as 0.
+    for (const char* flag : {"very_first_run", "gun_practice", "fluffy_practice", "fluffy_food", "ArrowShopOnDay2",
+                             "help_controls", "help_heavy_arrow"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(flag)) << flag;
+        EXPECT_EQ(manager->GetHelpPanelStatus(flag), 0) << flag;
+    }
+}
+
+TEST_F(GameManagerTest, ProgressSurvivesClosingAndReopeningTheStore) {
+    GameManager* manager = GameManager::Create();
+    manager->dayCount = 7;
+    manager->score = 123456;
+    manager->highScore = 200000;
+    manager->SetControl(true);
+    manager->violence = 1;
+    manager->stolenTreasures = 3;
+    manager->SetArrowAmount(kFire, 6, false);
+    manager->arrowUpgradeStatus[kNormal] = 1;
+    manager->SaveArrows();
+    manager->SetNumberOfFliesAndUpdate(14);
+    manager->AddCoins(250);
+    manager->SetHelpPanelStatus("help_fire_arrow", 1);
+    PlayerPrefs::Save();
+
+    GameManager* next = Relaunch();
+    EXPECT_EQ(next->dayCount, 7);
+    EXPECT_EQ(next->score, 123456);
+    EXPECT_EQ(next->highScore, 200000);
+    EXPECT_EQ(next->savedHighScore, 200000);
+    EXPECT_TRUE(next->GetControl());
+    EXPECT_EQ(next->violence, 1);
+    EXPECT_EQ(next->GetStolenTreasures(), 3);
+    EXPECT_EQ(next->GetFlies(), 14);
+    EXPECT_EQ(next->GetCoins(), 5250);
+    EXPECT_EQ(next->ammunition, (Ammo{10, -1, 6, -1, -1}));
+    EXPECT_EQ(next->arrowUpgradeStatus, (Ammo{1, 0, 0, 0, 0}));
+    EXPECT_EQ(next->GetHelpPanelStatus("help_fire_arrow"), 1);
+}
+
+TEST_F(GameManagerTest, VolumesGoToTheSoundManagerAndAreSavedFromIt) {
+    PlayerPrefs::SetFloat("musicVolume", 0.3f);
+    PlayerPrefs::SetFloat("sfxVolume", 0.4f);
+    engine::Audio::OpenSilent();
+    auto* audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
+    GameManager* manager = GameManager::Create();
+    Frames(1);
+    EXPECT_FLOAT_EQ(audio->GetMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio->GetSfxVolume(), 0.4f);
+
+    // The options panel sets them on the sound manager; a save takes them from there.
+    audio->SetMusicVolume(0.1f);
+    audio->SetSfxVolume(0.9f);
+    manager->SavePrefs();
+    Reopen();
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("musicVolume"), 0.1f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("sfxVolume"), 0.9f);
+}
+
+TEST_F(GameManagerTest, ResetPrefsEmptiesTheFile) {
+    GameManager* manager = GameManager::Create();
+    manager->SavePrefs();
+    PlayerPrefs::SetString("Stamora_Token", "secret");
+    manager->ResetPrefs();
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("amountOfCoins"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("Stamora_Token"));
+}
+
+// Going to the background saves as leaving the day would; the game on screen goes on as it was.
+TEST_F(GameManagerTest, GoingToTheBackgroundSavesTheArrowsOfTheRestartPoint) {
+    struct Case {
+        bool inADay;
+        int savedNormal;
+    };
+    for (const Case c : {Case{true, 22}, Case{false, 17}}) {
+        SCOPED_TRACE(c.inADay ? "in a day" : "outside a day");
+        GameManager* manager = Relaunch();
+        if (c.inADay) PlugSpawner(PlayState::PLAYING);
+        manager->ammunition[kNormal] = 12;
+        manager->SaveArrows();
+        manager->ammunition[kNormal] -= 5;
+        manager->SetArrowAmount(kNormal, 10, false);
+        manager->AddToBoughtArrows(kNormal, 10);
+        manager->SetHelpPanelStatus("help_controls", 1);
+
+        engine::Application::BroadcastPause(true);
+        EXPECT_EQ(manager->ammunition[kNormal], 17) << "the running day is untouched";
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("arrowNormalAmount"), c.savedNormal);
+        EXPECT_EQ(PlayerPrefs::GetInt("help_controls"), 1) << "pending changes are saved too";
+        GameManager::Hooks::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
+    }
+}
+
+// ---- Arrows ---------------------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, SetArrowAmountAddsOrRaisesAndMakesAKindAvailable) {
+    struct Case {
+        const char* name;
+        int kind;
+        int amount;
+        bool initialAmount;
+        int expected;
+        bool reported;
+    };
+    // Normal starts at 10, the others at -1.
+    const Case cases[] = {
+        {"adds", kNormal, 5, false, 15, true},
+        {"raises", kNormal, 25, true, 25, false},
+        {"never lowers", kNormal, 3, true, 10, false},
+        {"opens an unavailable kind even with 0", kMulti, 0, true, 0, false},
+        {"opens and adds", kFire, 4, false, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager* manager = Relaunch();
+        std::vector<int> enabled, labels, reported;
+        GameManager::Hooks& hooks = GameManager::Hooks::Current();
+        hooks.enableArrowButton = [&](int k) { enabled.push_back(k); };
+        hooks.updateArrowLabel = [&](int k) { labels.push_back(k); };
+        hooks.haveSomeArrows = [&](int k) { reported.push_back(k); };
+        const bool wasUnavailable = manager->ammunition[c.kind] == -1;
+        LogCapture log;
+        manager->SetArrowAmount(c.kind, c.amount, c.initialAmount);
+        EXPECT_EQ(manager->ammunition[c.kind], c.expected);
+        EXPECT_EQ(enabled, wasUnavailable ? std::vector<int>{c.kind} : std::vector<int>{});
+        EXPECT_EQ(labels, std::vector<int>{c.kind});
+        EXPECT_EQ(reported, c.reported ? std::vector<int>{c.kind} : std::vector<int>{});
+        EXPECT_TRUE(log.Contains(">>>> SetArrowAmount: type:" + std::string(ArrowTypeName(c.kind)) + " amount:" +
+                                 std::to_string(c.amount) + " initialAmount:" + (c.initialAmount ? "true" : "false")));
+        GameManager::Hooks::Reset();
+    }
+}
+
+TEST_F(GameManagerTest, ArrowLogsShowTheWholeAmmunitionWhenAsked) {
+    GameManager* manager = GameManager::Create();
+    GameManager::showArrowLogs = true;
+    LogCapture log;
+    manager->SetArrowAmount(kMetal, 2, false);
+    GameManager::showArrowLogs = false;
+    EXPECT_TRUE(log.Contains("Arrows before: [10,-1,-1,-1,-1]"));
+    EXPECT_TRUE(log.Contains("Arrows after: [10,-1,-1,2,-1]"));
+}
+
+TEST_F(GameManagerTest, KindsWithoutASlotAreRefusedWithAWarning) {
+    GameManager* manager = GameManager::Create();
+    LogCapture log;
+    for (int kind : {-1, 5, 6, 99}) {
+        manager->SetArrowAmount(kind, 3, false);
+        manager->AddToBoughtArrows(kind, 3);
+        manager->AddToRewAmmunition(kind, 3);
+        manager->SetArrowType(kind);
+    }
+    EXPECT_EQ(manager->ammunition, (Ammo{10, -1, -1, -1, -1}));
+    EXPECT_EQ(manager->currentArrowType, kNormal);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SetArrowType: arrow kind 5 has no ammunition slot; ignored"));
+}
+
+// After a day start with 12 normal arrows, firing 5 and buying a pack of 10, a restart gives 22;
+// arrows found in the day are not kept.
+TEST_F(GameManagerTest, ARestartGivesTheDayStartArrowsPlusThoseBought) {
+    GameManager* manager = GameManager::Create();
+    manager->ammunition[kNormal] = 12;
+    manager->SaveArrows();
+    manager->ammunition[kNormal] -= 5;
+    manager->SetArrowAmount(kNormal, 10, false);
+    manager->AddToBoughtArrows(kNormal, 10);
+    manager->SetArrowAmount(kFire, 8, false);  // a pickup
+
+    manager->SaveArrowsWithoutArrowpacks();
+    EXPECT_EQ(manager->ammunition, (Ammo{22, -1, 0, -1, -1}));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("arrowNormalAmount"), 22);
+    EXPECT_EQ(PlayerPrefs::GetInt("arrowFireAmount"), 0);
+
+    // The restart took a new restart point: a second restart gives the same.
+    manager->ammunition[kNormal] = 1;
+    manager->SaveArrowsWithoutArrowpacks();
+    EXPECT_EQ(manager->ammunition[kNormal], 22);
+}
+
+TEST_F(GameManagerTest, HeldBackArrowsJoinAtTheNextDayStart) {
+    GameManager* manager = GameManager::Create();
+    manager->ResetRewardedAmmunition();
+    manager->AddToRewAmmunition(kNormal, 4);
+    manager->AddToRewAmmunition(kMulti, 3);
+    manager->AddToRewAmmunition(kFire, 0);
+    manager->AddToRewAmmunition(kMetal, -2);
+    manager->AddRewardedToNormalAmmo();
+    EXPECT_EQ(manager->ammunition, (Ammo{14, 3, -1, -1, -1}));
+    EXPECT_EQ(manager->rewAmmunition, (Ammo{0, 0, 0, -2, 0}));
+}
+
+TEST_F(GameManagerTest, CountsAndFirepower) {
+    GameManager* manager = GameManager::Create();
+    manager->ammunition = {10, 2, -1, 3, 0};
+    manager->arrowUpgradeStatus = {0, 1, 1, 0, 1};
+    EXPECT_EQ(manager->GetAllAmmoAmount(), 15);
+    // 10×1 + 2×3 (upgraded multi) + 3×4; unavailable fire and empty heavy add nothing.
+    EXPECT_EQ(manager->GetFirepower(), 28);
+}
+
+TEST_F(GameManagerTest, OutOfAmmoSelectsTheFirstKindThatHasArrows) {
+    GameManager* manager = GameManager::Create();
+    std::vector<int> clicked;
+    int loads = 0;
+    GameManager::Hooks& hooks = GameManager::Hooks::Current();
+    hooks.loadArrow = [&] { ++loads; };
+
+    manager->ammunition = {0, -1, 4, 7, 0};
+    manager->SetOutOfAmmo(false);
+    EXPECT_EQ(manager->currentArrowType, kFire) << "without buttons the gun is told directly";
+    EXPECT_EQ(loads, 1);
+
+    hooks.clickArrowButton = [&](int k) {
+        clicked.push_back(k);
+        return true;
+    };
+    manager->SetOutOfAmmo(false);
+    EXPECT_TRUE(clicked.empty()) << "the loaded kind still has arrows";
+    manager->ammunition[kFire] = 0;
+    manager->SetOutOfAmmo(false);
+    EXPECT_EQ(clicked, std::vector<int>{kMetal});
+
+    manager->ammunition = {0, 0, 0, 0, -1};
+    manager->SetOutOfAmmo(true);
+    EXPECT_EQ(clicked, std::vector<int>{kMetal}) << "nothing to select";
+}
+
+// ---- Score -----------------------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, ScoreCountsOnlyInThePlayStatesThatScore) {
+    GameManager* manager = GameManager::Create();
+    manager->AddToScore(100);
+    EXPECT_EQ(manager->dailyScore, 0) << "no spawner, no play";
+    for (int s = 0; s <= static_cast<int>(PlayState::FINAL_BOSS); ++s) {
+        const auto state = static_cast<PlayState>(s);
+        SCOPED_TRACE(s);
+        PlugSpawner(state);
+        manager->dailyScore = 0;
+        manager->AddToScore(100);
+        const bool scores = state == PlayState::PLAYING || state == PlayState::BOSS || state == PlayState::FINAL_BOSS;
+        EXPECT_EQ(manager->dailyScore, scores ? 100 : 0);
+    }
+}
+
+TEST_F(GameManagerTest, ANewHighScoreIsKeptAndAnnouncedOnceOverALoadedOne) {
+    struct Case {
+        const char* name;
+        int loadedHighScore;
+        int alerts;
+    };
+    for (const Case c : {Case{"no high score to beat", 0, 0}, Case{"over a loaded one", 1000, 1}}) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt("highScore", c.loadedHighScore);
+        PlayerPrefs::SetInt("lastScore", 600);
+        PlayerPrefs::Save();
+        GameManager* manager = Relaunch();
+        PlugSpawner(PlayState::PLAYING);
+        std::vector<std::string> alerts;
+        std::vector<int> totals;
+        GameManager::Hooks::Current().displayCombo = [&](const std::string& m) { alerts.push_back(m); };
+        GameManager::Hooks::Current().achievedScore = [&](int t) { totals.push_back(t); };
+
+        manager->AddToScore(300);
+        EXPECT_EQ(manager->highScore, std::max(900, c.loadedHighScore));
+        manager->AddToScore(500);
+        manager->AddToScore(500);
+        EXPECT_EQ(manager->highScore, 1900);
+        EXPECT_EQ(PlayerPrefs::GetInt("highScore"), 1900) << "written at once";
+        EXPECT_EQ(alerts.size(), static_cast<std::size_t>(c.alerts));
+        if (c.alerts) {
+            EXPECT_EQ(alerts[0], "^3NEW HIGH\nSCORE!");
+        }
+        EXPECT_EQ(totals, (std::vector<int>{900, 1400, 1900}));
+        GameManager::Hooks::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
+    }
+}
+
+TEST_F(GameManagerTest, TheScoreLineShowsDayAndTotal) {
+    struct Case {
+        int dayCount;
+        int score;
+        int dailyScore;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "Day 1/40    SCORE: 00000000"},
+        {12, 45000, 1250, "Day 13/40    SCORE: 00046250"},
+        {40, 123456789, 0, "Day 40/40    SCORE: 123456789"},
+    };
+    GameManager* manager = GameManager::Create();
+    auto* label = GameObject::Create("ScoreLabel")->AddComponent<engine::TextLabel>();
+    for (const Case& c : cases) {
+        manager->dayCount = c.dayCount;
+        manager->score = c.score;
+        manager->dailyScore = c.dailyScore;
+        manager->UpdateScoreLabel();
+        EXPECT_EQ(label->Text(), c.text);
+    }
+    EXPECT_EQ(manager->scoreLabel.Get(), label);
+}
+
+TEST_F(GameManagerTest, TheScoreLineSlidesInRealTime) {
+    GameManager* manager = GameManager::Create();
+    GameObject* label = GameObject::Create("ScoreLabel");
+    label->GetTransform().SetLocalPosition({590, -98, -210});
+    engine::Time::SetTimeScale(0);
+    manager->ToggleScoreLabel(true);
+    Frames(12);
+    EXPECT_EQ(label->GetTransform().LocalPosition(), (engine::Vector3{590, 50, -210}));
+    manager->ToggleScoreLabel(false);
+    Frames(12);
+    EXPECT_EQ(label->GetTransform().LocalPosition(), (engine::Vector3{590, -98, -210}));
+}
+
+TEST_F(GameManagerTest, BalloonsInARowRaiseTheMultiplierAndPayBonuses) {
+    struct Case {
+        int dayCount;
+        std::vector<std::string> clips;
+    };
+    for (const Case& c : {Case{1, {}}, Case{2, {"veryhappy1", "veryhappy1", "veryhappy2"}}}) {
+        SCOPED_TRACE(c.dayCount);
+        GameManager* manager = Relaunch();
+        manager->dayCount = c.dayCount;
+        PlugSpawner(PlayState::PLAYING);
+        std::vector<std::string> alerts, clips;
+        GameManager::Hooks::Current().displayCombo = [&](const std::string& m) { alerts.push_back(m); };
+        GameManager::Hooks::Current().playDragonClip = [&](const std::string& clip) { clips.push_back(clip); };
+        for (int i = 0; i < 25; ++i) manager->IncreaseScoreMultiplier();
+        EXPECT_EQ(manager->balloonsInARow, 25);
+        EXPECT_NEAR(manager->scoreMultiplier, 3.5f, 1e-4f);
+        EXPECT_EQ(manager->dailyScore, 40000);
+        EXPECT_EQ(alerts, (std::vector<std::string>{"^0FIVE IN A ROW!\n^1+5 000", "^0FIFTEEN IN A ROW!\n^1+15 000",
+                                                    "^0TWENTY IN A ROW!\n^1+20 000"}));
+        EXPECT_EQ(clips, c.clips);
+        manager->ResetScoreMultiplier();
+        EXPECT_EQ(manager->balloonsInARow, 0);
+        EXPECT_FLOAT_EQ(manager->scoreMultiplier, 1);
+        GameManager::Hooks::Reset();
+    }
+}
+
+TEST_F(GameManagerTest, PracticeRaisesNoMultiplier) {
+    GameManager* manager = GameManager::Create();
+    for (PlayState state : {PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY}) {
+        PlugSpawner(state);
+        for (int i = 0; i < 5; ++i) manager->IncreaseScoreMultiplier();
+        EXPECT_EQ(manager->balloonsInARow, 0);
+        EXPECT_FLOAT_EQ(manager->scoreMultiplier, 1);
+        EXPECT_EQ(manager->dailyScore, 0);
+    }
+}
+
+// ---- Coins, flies, treasures ------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, CoinsNeverFallBelowZeroAndEveryChangeIsSaved) {
+    GameManager* manager = GameManager::Create();
+    EXPECT_FALSE(manager->RemoveCoins(5001));
+    EXPECT_EQ(manager->GetCoins(), 5000);
+    EXPECT_TRUE(manager->RemoveCoins(5000));
+    EXPECT_EQ(manager->GetCoins(), 0);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("amountOfCoins", -1), 0);
+    manager->AddCoins(80);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("amountOfCoins", -1), 80);
+}
+
+TEST_F(GameManagerTest, FliesGoToTheDragonAndAreSaved) {
+    GameManager* manager = GameManager::Create();
+    std::vector<int> dragon;
+    GameManager::Hooks::Current().updateDragonFlies = [&](int n) { dragon.push_back(n); };
+    manager->SetNumberOfFliesAndUpdate(4);
+    manager->AddNumberOfFliesAndUpdate(3);
+    manager->AddDragonRefillAndUpdate(2);
+    EXPECT_EQ(manager->GetFlies(), 27);
+    EXPECT_EQ(dragon, (std::vector<int>{4, 7, 27}));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("flies"), 27);
+}
+
+TEST_F(GameManagerTest, TheEighthStolenTreasureEndsTheGame) {
+    struct Case {
+        int stolenBefore;
+        bool gameOver;
+    };
+    for (const Case c : {Case{0, false}, Case{6, false}, Case{7, true}, Case{8, true}}) {
+        SCOPED_TRACE(c.stolenBefore);
+        PlayerPrefs::SetInt("stolenTreasures", c.stolenBefore);
+        PlayerPrefs::Save();
+        GameManager* manager = Relaunch();
+        PlugSpawner(PlayState::PLAYING);
+        int reports = 0;
+        GameManager::Hooks::Current().treasureStolen = [&] { ++reports; };
+        LogCapture log;
+        manager->OneTreasureStolen();
+        EXPECT_EQ(manager->GetStolenTreasures(), c.stolenBefore + 1);
+        EXPECT_EQ(manager->dailyLostTreasures, 1);
+        EXPECT_EQ(play, c.gameOver ? PlayState::GAMEOVER : PlayState::PLAYING);
+        EXPECT_EQ(reports, 1);
+        EXPECT_TRUE(log.Contains("TREASURE STOLEN"));
+        GameManager::Hooks::Reset();
+    }
+}
+
+TEST_F(GameManagerTest, ABossThatEscapesTakesEveryTreasure) {
+    PlayerPrefs::SetInt("stolenTreasures", 2);
+    GameManager* manager = GameManager::Create();
+    PlugSpawner(PlayState::BOSS);
+    LogCapture log;
+    manager->StealAllTreasures();
+    EXPECT_EQ(manager->dailyLostTreasures, 6);
+    EXPECT_EQ(manager->GetStolenTreasures(), 8);
+    EXPECT_EQ(play, PlayState::GAMEOVER);
+    EXPECT_TRUE(log.Contains("ALL TREASURES STOLEN"));
+}
+
+TEST_F(GameManagerTest, TreasuresGivenBackAndTheRestartPoint) {
+    PlayerPrefs::SetInt("stolenTreasures", 3);
+    GameManager* manager = GameManager::Create();  // restart point: 3
+    int refreshes = 0;
+    GameManager::Hooks::Current().refreshTreasureDisplay = [&]() -> GameObject* {
+        ++refreshes;
+        return nullptr;
+    };
+    manager->OneTreasureStolen();
+    manager->OneTreasureStolen();
+    EXPECT_EQ(manager->GetStolenTreasures(), 5);
+    manager->RemoveOnePig(false);
+    EXPECT_EQ(refreshes, 2);
+    manager->RemoveOnePig();
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_EQ(manager->GetStolenTreasures(), 3);
+
+    // One bought back during the day stays back after a restart.
+    manager->RemoveOnePig();
+    manager->RemoveOnePigFromSaved();
+    manager->OneTreasureStolen();
+    manager->SetTreasuresForReset(false);
+    EXPECT_EQ(manager->GetStolenTreasures(), 2);
+
+    manager->stolenTreasures = 0;
+    for (int i = 0; i < 4; ++i) manager->RemoveOnePig();
+    manager->RemoveOnePigFromSaved();
+    manager->RemoveOnePigFromSaved();
+    manager->RemoveOnePigFromSaved();
+    manager->SetTreasuresForReset();
+    EXPECT_EQ(manager->GetStolenTreasures(), 0) << "never below 0, and a restart never adds thefts";
+}
+
+TEST_F(GameManagerTest, ALostTreasureFlashesOnTheDisplay) {
+    engine::Audio::OpenSilent();
+    {
+        World::BuildScope scope;  // the clip list is in place when the sound manager wakes
+        auto* audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
+        auto clip = std::make_shared<const engine::AudioClip>("LOST_TREASURE", 0.5,
+                                                              [] { return engine::AudioClip::Samples{}; });
+        audio->soundClips = {{"LOST_TREASURE", clip, AudioGroup::SFX}};
+    }
+
+    GameManager* manager = GameManager::Create();
+    GameObject* display = GameObject::Create("LostTreasureDisplay");
+    display->GetTransform().SetPosition({300, 1400, -100});
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* t = GameObject::Create("Treasure" + std::to_string(i));
+        t->GetTransform().SetParent(&display->GetTransform(), false);
+        t->GetTransform().SetLocalPosition({40.0f * i, 0, 0});
+        t->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        sprites.push_back(t->AddComponent<engine::Sprite>());
+        sprites.back()->SetColor({1, 1, 1, 0});
+    }
+    int asked = -1;
+    GameManager::Hooks::Current().refreshTreasureDisplay = [&] { return display; };
+    GameManager::Hooks::Current().treasureSprite = [&](int i) -> engine::Sprite* {
+        asked = i;
+        return i >= 0 && i < 8 ? sprites[i] : nullptr;
+    };
+
+    engine::Time::SetTimeScale(0);  // a flash counts real time
+    manager->stolenTreasures = 2;
+    manager->OneTreasureStolen();
+    EXPECT_EQ(asked, 2);
+    GameObject* flash = GameObject::Find("TreasureFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->GetTransform().Position(), (engine::Vector3{380, 1400, -100}));
+    EXPECT_EQ(flash->GetTransform().LocalScale(), (engine::Vector3{0.6f, 0.6f, 1.2f}));
+    EXPECT_FLOAT_EQ(flash->GetComponent<engine::Sprite>()->GetColor().a, 1) << "opaque, unlike the hidden treasure";
+    EXPECT_NE(GameObject::Find("CLIP: LOST_TREASURE"), nullptr);
+
+    Frames(10);  // 1 s
+    EXPECT_EQ(flash->GetTransform().LocalScale(), (engine::Vector3{4, 4, 1}));
+    EXPECT_NEAR(flash->GetComponent<engine::Sprite>()->GetColor().a, 0, 1e-4f);
+    Frames(7);
+    EXPECT_EQ(GameObject::Find("TreasureFlash"), nullptr);
+
+    // Without animation, and out of range, no flash.
+    manager->UpdateTreasureDisplay();
+    manager->stolenTreasures = 9;
+    manager->UpdateTreasureDisplay(true);
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("TreasureFlash"), nullptr);
+}
+
+// ---- New games -------------------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, ANewGameKeepsWhatWasBoughtAndStartsAtDayOne) {
+    PlayerPrefs::SetInt("lastDay", 9);
+    PlayerPrefs::SetInt("lastScore", 90000);
+    PlayerPrefs::SetInt("stolenTreasures", 8);
+    PlayerPrefs::SetInt("arrowFireAmount", 30);
+    PlayerPrefs::SetInt("arrowFireStatus", 1);
+    PlayerPrefs::SetInt("flies", 12);
+    PlayerPrefs::SetInt("amountOfCoins", 800);
+    PlayerPrefs::SetInt("help_controls", 1);
+    PlayerPrefs::Save();
+    GameManager* manager = GameManager::Create();
+    manager->NewGame();
+    EXPECT_EQ(manager->dayCount, 0);
+    EXPECT_EQ(manager->score, 0);
+    EXPECT_EQ(manager->GetStolenTreasures(), 0);
+
+    manager = Relaunch();
+    EXPECT_EQ(manager->dayCount, 0);
+    EXPECT_EQ(manager->score, 0);
+    EXPECT_EQ(manager->GetStolenTreasures(), 0);
+    EXPECT_EQ(manager->ammunition[kFire], 30);
+    EXPECT_EQ(manager->arrowUpgradeStatus[kFire], 1);
+    EXPECT_EQ(manager->GetFlies(), 12);
+    EXPECT_EQ(manager->GetCoins(), 800);
+    EXPECT_EQ(manager->GetHelpPanelStatus("help_controls"), 1);
+}
+
+TEST_F(GameManagerTest, ANewGameWithResetKeepsALargerFortuneAndTheOptions) {
+    struct Case {
+        int coins;
+        int after;
+    };
+    for (const Case c : {Case{12000, 12000}, Case{300, 5000}, Case{5000, 5000}}) {
+        SCOPED_TRACE(c.coins);
+        PlayerPrefs::SetInt("amountOfCoins", c.coins);
+        PlayerPrefs::SetInt("lastDay", 20);
+        PlayerPrefs::SetInt("lastScore", 777);
+        PlayerPrefs::SetInt("highScore", 99999);
+        PlayerPrefs::SetFloat("musicVolume", 0.2f);
+        PlayerPrefs::SetInt("defaultControl", 1);
+        PlayerPrefs::SetInt("violence", 1);
+        PlayerPrefs::SetInt("very_first_run", 1);
+        PlayerPrefs::SetInt("stolenTreasures", 5);
+        PlayerPrefs::SetInt("flies", 33);
+        PlayerPrefs::SetInt("arrowNormalAmount", 90);
+        PlayerPrefs::SetInt("arrowHeavyAmount", 9);
+        PlayerPrefs::SetInt("arrowMultiStatus", 1);
+        for (const char* flag :
+             {"help_controls", "help_heavy_arrow", "ArrowShopOnDay2", "gun_practice", "fluffy_practice", "fluffy_food"})
+            PlayerPrefs::SetInt(flag, 1);
+        PlayerPrefs::Save();
+        GameManager* manager = Relaunch();
+        int achievementResets = 0;
+        GameManager::Hooks::Current().resetAchievements = [&] { ++achievementResets; };
+        LogCapture log;
+        manager->NewGameReset();
+        EXPECT_EQ(achievementResets, 1);
+        EXPECT_TRUE(log.Contains(">>>> set default arrow count"));
+        EXPECT_EQ(manager->GetCoins(), c.after);
+
+        manager = Relaunch();
+        EXPECT_EQ(manager->GetCoins(), c.after);
+        EXPECT_EQ(manager->dayCount, 0);
+        EXPECT_EQ(manager->score, 0);
+        EXPECT_EQ(manager->GetStolenTreasures(), 0);
+        EXPECT_EQ(manager->GetFlies(), 0);
+        EXPECT_EQ(manager->ammunition, (Ammo{10, -1, -1, -1, -1}));
+        EXPECT_EQ(manager->arrowUpgradeStatus, (Ammo{0, 0, 0, 0, 0}));
+        for (const char* flag :
+             {"help_controls", "help_heavy_arrow", "ArrowShopOnDay2", "gun_practice", "fluffy_practice", "fluffy_food"})
+            EXPECT_EQ(manager->GetHelpPanelStatus(flag), 0) << flag;
+        EXPECT_EQ(manager->highScore, 99999);
+        EXPECT_FLOAT_EQ(manager->musicVolume, 0.2f);
+        EXPECT_TRUE(manager->GetControl());
+        EXPECT_EQ(manager->violence, 1);
+        EXPECT_EQ(manager->GetHelpPanelStatus("very_first_run"), 1);
+        GameManager::Hooks::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
+    }
+}
+
+// ---- The state dump ---------------------------------------------------------------------------------
+
+TEST_F(GameManagerTest, ReportsItsFieldsByTheirNames) {
+    GameManager* manager = GameManager::Create();
+    manager->AddToBoughtArrows(kNormal, 3);
+    nlohmann::json fields;
+    engine::Fields f(fields);
+    manager->ReportFields(f);
+    for (const char* name : {"showArrowLogs",
+                             "isFirstRun",
+                             "score",
+                             "highScore",
+                             "savedHighScore",
+                             "dailyScore",
+                             "dailyLostTreasures",
+                             "newHighScore",
+                             "dayCount",
+                             "initialDayLength",
+                             "ammunition",
+                             "rewAmmunition",
+                             "arrowUpgradeStatus",
+                             "currentArrowType",
+                             "stolenTreasures",
+                             "flies",
+                             "State",
+                             "addonCoins",
+                             "musicVolume",
+                             "sfxVolume",
+                             "defaultControl",
+                             "amountOfCoins",
+                             "violence",
+                             "mask",
+                             "blackMask",
+                             "isMaskOnScreen",
+                             "cutoffTextureNames",
+                             "dailyRestarts",
+                             "maskCounter",
+                             "scoreLabel",
+                             "scoreMultiplier",
+                             "balloonsInARow",
+                             "hqEnabled",
+                             "savedTimeScale",
+                             "savedState",
+                             "theMask",
+                             "theSecondMask",
+                             "theBlackMask",
+                             "_ammoAmount",
+                             "_boughtAmmoAmount",
+                             "_score",
+                             "_stolenTreasures",
+                             "_flies",
+                             "bossEscaped",
+                             "afterDayStart"})
+        EXPECT_TRUE(fields.contains(name)) << name;
+    EXPECT_EQ(fields["ammunition"], nlohmann::json::array({10, -1, -1, -1, -1}));
+    EXPECT_EQ(fields["_boughtAmmoAmount"], nlohmann::json::array({3, 0, 0, 0, 0}));
+    EXPECT_EQ(fields["amountOfCoins"], 5000);
+}
+
+}  // namespace
+}  // namespace hamfall
