@@ -37,18 +37,23 @@ struct Box {
     float x, y, w, h;
 };
 
-// The parts of one formation, relative to its origin.
-constexpr Box kPlatforms[2] = {{-70, 0, 120, 20}, {70, 0, 120, 20}};
-constexpr Box kPigs[3] = {{-95, 31, 40, 40}, {-45, 31, 40, 40}, {70, 31, 40, 40}};
-constexpr float kBalloonX[4] = {-110, -40, 40, 110};
+// The parts of one formation, relative to its origin: its balloons overlap one another, as the
+// game's do, but not those of the next formation.
+constexpr Box kPlatforms[2] = {{-55, 0, 100, 20}, {55, 0, 100, 20}};
+constexpr Box kPigs[3] = {{-78, 31, 40, 40}, {-32, 31, 40, 40}, {55, 31, 40, 40}};
+constexpr float kBalloonX[4] = {-75, -25, 25, 75};
 constexpr float kBalloonY[4] = {230, 260, 260, 230};
 constexpr int kBalloonPlatform[4] = {0, 0, 1, 1};
 constexpr float kBalloonRadius = 45;
 
-Vector3 FormationOrigin(int i) { return {128.0f + 256.0f * static_cast<float>(i % 8), 150.0f + 320.0f * static_cast<float>(i / 8), 0}; }
+Vector3 FormationOrigin(int i) {
+    return {128.0f + 256.0f * static_cast<float>(i % 8), 150.0f + 320.0f * static_cast<float>(i / 8), 0};
+}
 
 // Arrows cross the view at assorted angles, starting spread along it.
-Vector3 ArrowStart(int i) { return {-100.0f + 45.0f * static_cast<float>(i), 100.0f + 31.0f * static_cast<float>(i % 50), 1}; }
+Vector3 ArrowStart(int i) {
+    return {-100.0f + 45.0f * static_cast<float>(i), 100.0f + 31.0f * static_cast<float>(i % 50), 1};
+}
 Vector3 ArrowVelocity(int i) {
     const float a = -0.4f + 0.8f * static_cast<float>(i % 7) / 6.0f + (i % 2 ? 3.14159265f : 0.0f);
     return {kArrowSpeed * std::cos(a), kArrowSpeed * std::sin(a), 0};
@@ -120,7 +125,7 @@ LayerScene BuildLayerScene() {
         link->SetConnectedAnchor({0, 0, 0});
         link->SetConnectedBody(platforms[1]);
         link->SetLinearMotion(JointMotion::Limited);
-        link->SetLinearLimit(140);
+        link->SetLinearLimit(110);
     }
     for (int i = 0; i < kArrows; ++i) {
         Rigidbody* arrow = LayerBox({0, 0, 60, 8}, ArrowStart(i), 0.1f, true);
@@ -243,7 +248,7 @@ RawScene BuildRawScene() {
             RawString(w, balloon, platform, (balloon->GetPosition() - platform->GetPosition()).Length() / kM);
             s.balloons.push_back(balloon);
         }
-        RawString(w, platforms[0], platforms[1], 140);
+        RawString(w, platforms[0], platforms[1], 110);
     }
     for (int i = 0; i < kArrows; ++i) {
         const Vector3 v = ArrowVelocity(i);
@@ -283,4 +288,4 @@ void BM_PhysicsRawBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRawBox2DStep)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

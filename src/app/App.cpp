@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GalleryScene.h"
+#include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
@@ -52,6 +53,7 @@ int RunApp(int argc, char** argv) {
     }
 
     SetGalleryView(o.world, o.dusk, o.wipe);
+    SetGalleryPhysics(o.physics);
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;

@@ -41,6 +41,7 @@ std::string UsageText() {
            "  --world N               with --scene _gallery: the world to show (1 to 10)\n"
            "  --dusk F                with --scene _gallery: time of day, 0 morning to 1 dusk\n"
            "  --wipe F                with --scene _gallery: a black wipe over it at cut-off F (1 none, 0 all)\n"
+           "  --physics               with --scene _gallery: the physics playground instead of a world\n"
            "  --help                  show this text\n";
 }
 
@@ -64,6 +65,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = false;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--physics") {
+            o.physics = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

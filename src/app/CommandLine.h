@@ -27,6 +27,7 @@ struct Options {
     int world = 1;    // the gallery's world
     float dusk = 0;   // the gallery's time of day, 0 (morning) to 1 (dusk)
     float wipe = -1;  // the gallery's black wipe at this cut-off; -1: none
+    bool physics = false;  // the gallery's physics playground instead of a world
     bool help = false;
 
     static constexpr int kDefaultFrames = 600;

@@ -1,5 +1,6 @@
 #include "app/GalleryScene.h"
 
+#include "app/PhysicsGallery.h"
 #include "engine/Camera.h"
 #include "engine/CutoffMesh.h"
 #include "engine/Fields.h"
@@ -40,6 +41,10 @@ public:
 
 void BuildGallery() {
     using namespace engine;
+    if (GalleryShowsPhysics()) {
+        BuildPhysicsGallery();
+        return;
+    }
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->GetTransform().SetPosition({1024, 768, -1000});

@@ -2,6 +2,8 @@
 
 #include "app/DemoScene.h"
 #include "app/GalleryScene.h"
+#include "game/ControlsGallery.h"
+#include "game/DayCycleGallery.h"
 #include "game/ParticleGallery.h"
 
 namespace hamfall {
@@ -10,6 +12,8 @@ void RegisterScenes() {
     RegisterDemoScene();
     RegisterGalleryScene();
     RegisterParticleGallery();
+    RegisterDayCycleGallery();
+    RegisterControlsGallery();
 }
 
 } // namespace hamfall

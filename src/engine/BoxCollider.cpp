@@ -36,4 +36,4 @@ void BoxCollider::ReportFields(Fields& f) const {
     f("size", size)("center", center);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -22,4 +22,4 @@ private:
     Vector3 center{0, 0, 0};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -63,11 +63,18 @@ void Canvas::DrawImage(Image& image, const Vector3& center, Vector2 size, float 
 void Canvas::DrawImageRect(Image& image, const PixelRect& source, Vector2 lowerLeft, Vector2 size, const Color& tint) {
     SDL_Texture* texture = image.Texture();
     if (!texture || size.x <= 0 || size.y <= 0 || source.w <= 0 || source.h <= 0 || !Tint(texture, tint)) return;
+    // Edges go to whole pixels, each from its own rounding, so rectangles that share an edge
+    // (the parts of a sliced sprite) meet without a gap or an overlap.
     const Vector2 topLeft = ToPixels({lowerLeft.x, lowerLeft.y + size.y, 0});
-    SDL_FRect dst{topLeft.x, topLeft.y, size.x * pixelsPerUnit, size.y * pixelsPerUnit};
-    SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), std::max(1, static_cast<int>(source.w)),
-                 std::max(1, static_cast<int>(source.h))};
-    SDL_RenderCopyF(renderer, texture, &src, &dst);
+    const Vector2 bottomRight = ToPixels({lowerLeft.x + size.x, lowerLeft.y, 0});
+    const int left = static_cast<int>(std::lround(topLeft.x)), right = static_cast<int>(std::lround(bottomRight.x));
+    const int top = static_cast<int>(std::lround(topLeft.y)), bottom = static_cast<int>(std::lround(bottomRight.y));
+    if (right <= left || bottom <= top) return;
+    SDL_Rect dst{left, top, right - left, bottom - top};
+    const int sx0 = static_cast<int>(std::lround(source.x)), sx1 = static_cast<int>(std::lround(source.x + source.w));
+    const int sy0 = static_cast<int>(std::lround(source.y)), sy1 = static_cast<int>(std::lround(source.y + source.h));
+    SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    SDL_RenderCopy(renderer, texture, &src, &dst);
 }
 
 void Canvas::DrawFullScreen(Image& image, const Color& tint) {

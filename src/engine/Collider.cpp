@@ -116,7 +116,7 @@ bool Inside(const ColliderShape& shape, Vector2 p) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Bounds -------------------------------------------------------------------------------------
 
@@ -257,4 +257,4 @@ void Collider::ReportColliderFields(Fields& f) const {
     f("isTrigger", trigger)("attachedRigidbody", Handle<Rigidbody>(AttachedRigidbody()));
 }
 
-} // namespace engine
+}  // namespace engine

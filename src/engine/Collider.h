@@ -101,21 +101,21 @@ private:
     bool trigger = false;
 
     // Simulation state, owned by the physics world.
-    std::uint32_t serial;                // names the collider in contact and ignore tables
-    PhysicsBody* body = nullptr;         // the body its fixtures are on
-    std::vector<b2Fixture*> fixtures;    // one per convex piece
-    Vector3 offsetPosition;              // where the collider's object sits in the body's frame
-    float offsetAngle = 0;               // and how it is turned there (degrees)
-    Vector3 builtScale{1, 1, 1};         // the scale the fixtures were made at
-    std::uint64_t builtChain = 0;        // the ancestors it was attached under
-    float depthCenterOffset = 0;         // depth centre relative to the body's object's z
+    std::uint32_t serial;              // names the collider in contact and ignore tables
+    PhysicsBody* body = nullptr;       // the body its fixtures are on
+    std::vector<b2Fixture*> fixtures;  // one per convex piece
+    Vector3 offsetPosition;            // where the collider's object sits in the body's frame
+    float offsetAngle = 0;             // and how it is turned there (degrees)
+    Vector3 builtScale{1, 1, 1};       // the scale the fixtures were made at
+    std::uint64_t builtChain = 0;      // the ancestors it was attached under
+    float depthCenterOffset = 0;       // depth centre relative to the body's object's z
     float halfDepth = 0;
-    float depthMin = 0, depthMax = 0;    // the current depth range
-    float sweepSize = 0;                 // half the smallest extent of the shape (sweep threshold)
-    bool queued = false;                 // waiting in the world's rebuild list
-    bool shapeDirty = false;             // its fixtures must be made again
-    bool inWorld = false;                // registered: enabled on an active object
-    bool warnedEmpty = false;            // its shape had no area, and the log said so
+    float depthMin = 0, depthMax = 0;  // the current depth range
+    float sweepSize = 0;               // half the smallest extent of the shape (sweep threshold)
+    bool queued = false;               // waiting in the world's rebuild list
+    bool shapeDirty = false;           // its fixtures must be made again
+    bool inWorld = false;              // registered: enabled on an active object
+    bool warnedEmpty = false;          // its shape had no area, and the log said so
 };
 
-} // namespace engine
+}  // namespace engine

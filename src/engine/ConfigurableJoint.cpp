@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // The most torque an angular lock applies, N·m: enough to hold anything the game builds.
 constexpr float kLockTorque = 1e6f;
-} // namespace
+}  // namespace
 
 void ConfigurableJoint::SetLinearMotion(JointMotion value) {
     if (linearMotion == value) return;
@@ -48,49 +48,49 @@ void ConfigurableJoint::Build(b2World& world, const Frame& frame, b2Joint*& prim
         return world.CreateJoint(&def);
     };
     switch (linearMotion) {
-    case JointMotion::Limited: {
-        // A slack string: free between nothing and the limit, taut at the limit.
-        b2DistanceJointDef def;
-        def.bodyA = frame.a;
-        def.bodyB = frame.b;
-        def.localAnchorA = anchorA;
-        def.localAnchorB = anchorB;
-        def.maxLength = std::max(linearLimit / Physics::kUnitsPerMetre, b2_linearSlop);
-        def.length = def.maxLength;
-        def.minLength = 0;
-        def.stiffness = 0;
-        def.damping = 0;
-        def.collideConnected = EnableCollision();
-        primary = world.CreateJoint(&def);
-        if (lockTurn) secondary = angleLock(kLockTorque);
-        break;
-    }
-    case JointMotion::Locked:
-        if (lockTurn) {
-            b2WeldJointDef def;
+        case JointMotion::Limited: {
+            // A slack string: free between nothing and the limit, taut at the limit.
+            b2DistanceJointDef def;
             def.bodyA = frame.a;
             def.bodyB = frame.b;
             def.localAnchorA = anchorA;
             def.localAnchorB = anchorB;
-            def.referenceAngle = frame.referenceAngle;
+            def.maxLength = std::max(linearLimit / Physics::kUnitsPerMetre, b2_linearSlop);
+            def.length = def.maxLength;
+            def.minLength = 0;
+            def.stiffness = 0;
+            def.damping = 0;
             def.collideConnected = EnableCollision();
             primary = world.CreateJoint(&def);
-        } else {
-            b2RevoluteJointDef def;
-            def.bodyA = frame.a;
-            def.bodyB = frame.b;
-            def.localAnchorA = anchorA;
-            def.localAnchorB = anchorB;
-            def.referenceAngle = frame.referenceAngle;
-            def.collideConnected = EnableCollision();
-            primary = world.CreateJoint(&def);
+            if (lockTurn) secondary = angleLock(kLockTorque);
+            break;
         }
-        break;
-    case JointMotion::Free:
-        // Nothing held but, when asked, the angle; a joint that holds nothing still keeps the
-        // pair from colliding.
-        primary = angleLock(lockTurn ? kLockTorque : 0.0f);
-        break;
+        case JointMotion::Locked:
+            if (lockTurn) {
+                b2WeldJointDef def;
+                def.bodyA = frame.a;
+                def.bodyB = frame.b;
+                def.localAnchorA = anchorA;
+                def.localAnchorB = anchorB;
+                def.referenceAngle = frame.referenceAngle;
+                def.collideConnected = EnableCollision();
+                primary = world.CreateJoint(&def);
+            } else {
+                b2RevoluteJointDef def;
+                def.bodyA = frame.a;
+                def.bodyB = frame.b;
+                def.localAnchorA = anchorA;
+                def.localAnchorB = anchorB;
+                def.referenceAngle = frame.referenceAngle;
+                def.collideConnected = EnableCollision();
+                primary = world.CreateJoint(&def);
+            }
+            break;
+        case JointMotion::Free:
+            // Nothing held but, when asked, the angle; a joint that holds nothing still keeps the
+            // pair from colliding.
+            primary = angleLock(lockTurn ? kLockTorque : 0.0f);
+            break;
     }
 }
 
@@ -99,4 +99,4 @@ void ConfigurableJoint::ReportFields(Fields& f) const {
     f("linearMotion", linearMotion)("angularMotion", angularMotion)("linearLimit", linearLimit);
 }
 
-} // namespace engine
+}  // namespace engine

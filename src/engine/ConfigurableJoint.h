@@ -32,4 +32,4 @@ private:
     float linearLimit = 0;
 };
 
-} // namespace engine
+}  // namespace engine

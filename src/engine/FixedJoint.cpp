@@ -19,4 +19,4 @@ void FixedJoint::Build(b2World& world, const Frame& frame, b2Joint*& primary, b2
 
 void FixedJoint::ReportFields(Fields& f) const { ReportJointFields(f); }
 
-} // namespace engine
+}  // namespace engine

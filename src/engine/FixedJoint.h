@@ -13,4 +13,4 @@ protected:
     void Build(b2World& world, const Frame& frame, b2Joint*& primary, b2Joint*& secondary) override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -100,4 +100,4 @@ void Joint::ReportJointFields(Fields& f) const {
         "autoConfigureConnectedAnchor", autoConfigureConnectedAnchor)("broken", broken);
 }
 
-} // namespace engine
+}  // namespace engine

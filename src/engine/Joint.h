@@ -40,7 +40,8 @@ public:
     bool EnableCollision() const { return enableCollision; }
     void SetEnableCollision(bool value);
 
-    /// Where the joint holds, in the frame of the joint's object.
+    /// Where the joint holds, in the frame of the joint's object. Set it before connecting: the
+    /// connected anchor is placed from it when the joint is connected.
     Vector3 Anchor() const { return anchor; }
     void SetAnchor(const Vector3& local);
     /// Where the joint holds on the connected body, in its object's frame (a world point when
@@ -100,4 +101,4 @@ private:
     bool warned = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -91,7 +91,7 @@ bool Triangulate(std::vector<Vector2> p, std::vector<ColliderShape::Piece>& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void MeshCollider::SetPoints(std::vector<Vector2> value) {
     points = std::move(value);
@@ -156,4 +156,4 @@ void MeshCollider::ReportFields(Fields& f) const {
     f("points", points)("thickness", thickness)("convex", convex);
 }
 
-} // namespace engine
+}  // namespace engine

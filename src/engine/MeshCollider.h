@@ -29,4 +29,4 @@ private:
     bool convex = false;
 };
 
-} // namespace engine
+}  // namespace engine

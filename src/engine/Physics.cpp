@@ -23,4 +23,4 @@ Physics::Stats Physics::GetStats() { return PhysicsWorld::Get().Stats(); }
 
 void Physics::Simulate() { PhysicsWorld::Get().Step(); }
 
-} // namespace engine
+}  // namespace engine

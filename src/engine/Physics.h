@@ -11,7 +11,8 @@ class Collider;
 /// The simulation's settings and the operations on pairs of colliders. The simulation is Box2D
 /// in the x–y plane, stepped once per fixed step after every FixedUpdate; the contact and
 /// joint-break calls of a step are made after it, so they may create, change or destroy
-/// bodies, colliders and joints freely.
+/// bodies, colliders and joints freely. Nothing travels more than 200 units in one step (10000
+/// units per second): that is Box2D's own limit.
 class Physics {
 public:
     /// Box2D works in metres: this many world units to the metre, inside the layer only.
@@ -44,4 +45,4 @@ public:
     static void Simulate();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,7 +22,7 @@ public:
     Rigidbody* rigidbody = nullptr;  // nullptr: static
     std::vector<Collider*> colliders;
 
-    PhysicsPose synced;  // the object's pose as last exchanged with the simulation
+    PhysicsPose synced;                            // the object's pose as last exchanged with the simulation
     float startX = 0, startY = 0, startAngle = 0;  // Box2D pose before the step, metres and radians
     float sweepSize = 0;                           // half the smallest extent of its colliders, units
     bool restoreVelocity = false;                  // a kinematic move drove the step's velocity
@@ -32,4 +32,4 @@ public:
     bool IsStatic() const { return rigidbody == nullptr; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -11,7 +11,7 @@ namespace {
 // A transient end is held over two steps: Box2D pairs the fixtures again within one, and the
 // second is slack.
 constexpr std::uint8_t kGraceSteps = 2;
-} // namespace
+}  // namespace
 
 std::uint64_t PhysicsContacts::Key(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -80,4 +80,4 @@ void PhysicsContacts::Clear() {
     begins.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -45,10 +45,10 @@ public:
 
 private:
     struct Pair {
-        int box2d = 0;                // Box2D contacts touching between the two
-        std::uint32_t layerStamp = 0; // the step in which the layer last found them touching
-        std::uint8_t grace = 0;       // steps a transient end is held over
-        std::uint32_t a = 0, b = 0;   // the colliders' serials
+        int box2d = 0;                 // Box2D contacts touching between the two
+        std::uint32_t layerStamp = 0;  // the step in which the layer last found them touching
+        std::uint8_t grace = 0;        // steps a transient end is held over
+        std::uint32_t a = 0, b = 0;    // the colliders' serials
     };
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b);
     Pair& Touch(Collider& a, Collider& b, bool& began);
@@ -58,4 +58,4 @@ private:
     std::uint32_t stamp = 1;
 };
 
-} // namespace engine
+}  // namespace engine

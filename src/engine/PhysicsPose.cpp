@@ -16,7 +16,7 @@ std::uint64_t Mix(std::uint64_t h, const void* p) {
 
 bool TurnsOnlyAboutZ(const Vector3& e) { return e.x == 0 && e.y == 0; }
 
-} // namespace
+}  // namespace
 
 PhysicsPose PhysicsPose::Of(const Transform& t) {
     const Vector3 lp = t.LocalPosition();
@@ -76,7 +76,8 @@ void PhysicsPose::Place(Transform& t, float x, float y, float angleDegrees) {
                 dx = rx;
             }
             // A zero scale up the chain cannot be undone: the position along it stays.
-            t.SetLocalPosition({pp.scale.x != 0 ? dx / pp.scale.x : lp.x, pp.scale.y != 0 ? dy / pp.scale.y : lp.y, lp.z});
+            t.SetLocalPosition(
+                {pp.scale.x != 0 ? dx / pp.scale.x : lp.x, pp.scale.y != 0 ? dy / pp.scale.y : lp.y, lp.z});
             t.SetLocalEulerAngles({0, 0, angleDegrees - pp.angle});
             return;
         }
@@ -100,4 +101,4 @@ float PhysicsPose::AngleBetween(float a, float b) {
     return d;
 }
 
-} // namespace engine
+}  // namespace engine

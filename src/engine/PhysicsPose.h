@@ -30,4 +30,4 @@ struct PhysicsPose {
     static float AngleBetween(float a, float b);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -39,6 +39,8 @@ constexpr float kBareBodyRadius = 10;
 constexpr float kWeldDistance = 0.5f;
 constexpr float kMinimumArea = 1.0f;
 constexpr float kMinimumRadius = 0.05f;
+// A swept body that turned more than this in a step (radians) is tested where it ends as well.
+constexpr float kTurnedInStep = 0.02f;
 
 PhysicsWorld* current = nullptr;
 
@@ -103,7 +105,7 @@ private:
     std::vector<b2Fixture*>& out;
 };
 
-} // namespace
+}  // namespace
 
 // ---- Box2D's callbacks ------------------------------------------------------------------------
 
@@ -499,9 +501,7 @@ void PhysicsWorld::CreateFixtures(Collider& c) {
     UpdateDepth(c, bp.position.z);
 
     const float ca = std::cos(angle * Mathf::Deg2Rad), sa = std::sin(angle * Mathf::Deg2Rad);
-    auto toBody = [&](const Vector2& p) {
-        return ToMetres(ox + ca * p.x - sa * p.y, oy + sa * p.x + ca * p.y);
-    };
+    auto toBody = [&](const Vector2& p) { return ToMetres(ox + ca * p.x - sa * p.y, oy + sa * p.x + ca * p.y); };
     b2FixtureDef fd;
     fd.friction = kFriction;
     fd.density = 1;
@@ -541,7 +541,8 @@ void PhysicsWorld::CreateFixtures(Collider& c) {
     c.sweepSize = c.fixtures.empty() ? 0 : smallest * 0.5f;
     if (c.fixtures.empty() && !c.warnedEmpty) {
         c.warnedEmpty = true;
-        Log::Warning(c.ClassName() + " on " + c.Name() + " has no area to collide with; it takes no part in the simulation");
+        Log::Warning(c.ClassName() + " on " + c.Name() +
+                     " has no area to collide with; it takes no part in the simulation");
     }
 }
 
@@ -881,6 +882,7 @@ void PhysicsWorld::LayerPass() {
         const bool swept =
             r.rigidbody->collisionDetection == CollisionDetectionMode::Continuous || motion > r.sweepSize;
         if (!swept && !kinematic) continue;
+        const bool turned = std::fabs(body->GetAngle() - r.startAngle) > kTurnedInStep;
         for (Collider* c : r.colliders) {
             for (b2Fixture* f : c->fixtures) {
                 const b2Shape* shape = f->GetShape();
@@ -892,7 +894,23 @@ void PhysicsWorld::LayerPass() {
                     box.Combine(from);
                 }
                 scratch.clear();
-                world->QueryAABB(&collector, box);
+                if (body->GetType() == b2_dynamicBody) {
+                    // Box2D's step left a contact for every fixture whose fattened box meets
+                    // this one's, and that box holds the whole step's sweep: the candidates
+                    // are on the body's contact list, no tree query needed.
+                    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+                        b2Fixture* fa = e->contact->GetFixtureA();
+                        b2Fixture* fb = e->contact->GetFixtureB();
+                        if (fa == f) {
+                            scratch.push_back(fb);
+                        } else if (fb == f) {
+                            scratch.push_back(fa);
+                        }
+                    }
+                } else {
+                    // Box2D pairs nothing with a kinematic body but dynamic ones.
+                    world->QueryAABB(&collector, box);
+                }
                 for (b2Fixture* g : scratch) {
                     b2Body* other = g->GetBody();
                     if (other == body || (!f->IsSensor() && !g->IsSensor())) continue;
@@ -901,9 +919,20 @@ void PhysicsWorld::LayerPass() {
                     Collider* gc = ColliderOf(g);
                     if (!gc || !ShouldCollide(*c, *gc) || JointedWithoutCollision(body, other)) continue;
                     const b2Transform& at = other->GetTransform();
-                    bool touching = b2TestOverlap(shape, 0, g->GetShape(), 0, end, at);
-                    if (!touching && swept) {
-                        touching = b2TestOverlap(shape, 0, g->GetShape(), 0, start, at);
+                    // The tree's boxes are fattened: most candidates fail on their true boxes,
+                    // before any shape test.
+                    b2AABB near;
+                    g->GetShape()->ComputeAABB(&near, at, 0);
+                    if (!b2TestOverlap(near, box)) continue;
+                    bool touching;
+                    if (!swept) {
+                        touching = b2TestOverlap(shape, 0, g->GetShape(), 0, end, at);
+                    } else {
+                        // Touching at the start, or met on the way from there to the end (the
+                        // cast keeps the start's angle: a body that turned is tested at its end
+                        // too).
+                        touching = b2TestOverlap(shape, 0, g->GetShape(), 0, start, at) ||
+                                   (turned && b2TestOverlap(shape, 0, g->GetShape(), 0, end, at));
                         if (!touching) {
                             b2ShapeCastInput in;
                             in.proxyA.Set(g->GetShape(), 0);
@@ -948,9 +977,7 @@ void PhysicsWorld::CheckJoints() {
 }
 
 void PhysicsWorld::Deliver() {
-    auto alive = [](const Collider* c) {
-        return c && c->inWorld && !c->IsDestroyed() && c->IsActiveAndEnabled();
-    };
+    auto alive = [](const Collider* c) { return c && c->inWorld && !c->IsDestroyed() && c->IsActiveAndEnabled(); };
     // The calls of one collider's side: its own object's components, then those of its body's
     // object. A contact whose collider an earlier call destroyed or switched off goes no further.
     auto notify = [&](Collider& self, Collider& other) {
@@ -1010,4 +1037,4 @@ void PhysicsWorld::Step() {
     Deliver();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -136,4 +136,4 @@ private:
     bool transientEnds = false;  // Box2D ends reported now will be undone next step
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,4 +15,4 @@ struct RaycastHit {
     Collider* collider = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

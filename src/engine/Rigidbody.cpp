@@ -25,7 +25,7 @@ constexpr float kToMetres2 = kToMetres * kToMetres;
 constexpr float kToUnits2 = kToUnits * kToUnits;
 constexpr float kMinimumMass = 1e-6f;
 
-} // namespace
+}  // namespace
 
 Rigidbody* Rigidbody::Of(const GameObject& object) { return object.GetComponentInParent<Rigidbody>(); }
 
@@ -200,18 +200,22 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     }
     b2Body* b = body->body;
     switch (mode) {
-    case ForceMode::Force: b->ApplyTorque(torque.z * kToMetres2, true); break;
-    case ForceMode::Impulse: b->ApplyAngularImpulse(torque.z * kToMetres2, true); break;
-    case ForceMode::VelocityChange:
-        b->SetAngularVelocity(b->GetAngularVelocity() + torque.z * Mathf::Deg2Rad);
-        b->SetAwake(true);
-        break;
-    case ForceMode::Acceleration: {
-        const b2Vec2 c = b->GetLocalCenter();
-        const float central = b->GetInertia() - b->GetMass() * b2Dot(c, c);
-        b->ApplyTorque(central * torque.z * Mathf::Deg2Rad, true);
-        break;
-    }
+        case ForceMode::Force:
+            b->ApplyTorque(torque.z * kToMetres2, true);
+            break;
+        case ForceMode::Impulse:
+            b->ApplyAngularImpulse(torque.z * kToMetres2, true);
+            break;
+        case ForceMode::VelocityChange:
+            b->SetAngularVelocity(b->GetAngularVelocity() + torque.z * Mathf::Deg2Rad);
+            b->SetAwake(true);
+            break;
+        case ForceMode::Acceleration: {
+            const b2Vec2 c = b->GetLocalCenter();
+            const float central = b->GetInertia() - b->GetMass() * b2Dot(c, c);
+            b->ApplyTorque(central * torque.z * Mathf::Deg2Rad, true);
+            break;
+        }
     }
 }
 
@@ -255,4 +259,4 @@ void Rigidbody::ReportFields(Fields& f) const {
         "centerOfMass", CenterOfMass())("isSleeping", IsSleeping());
 }
 
-} // namespace engine
+}  // namespace engine

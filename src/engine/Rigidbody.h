@@ -146,4 +146,4 @@ private:
     bool inWorld = false;  // registered with the simulation
 };
 
-} // namespace engine
+}  // namespace engine

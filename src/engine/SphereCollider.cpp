@@ -32,4 +32,4 @@ void SphereCollider::ReportFields(Fields& f) const {
     f("radius", radius)("center", center);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -21,4 +21,4 @@ private:
     Vector3 center{0, 0, 0};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -1,16 +1,22 @@
 #include "game/GameManager.h"
 
+#include "engine/CutoffMesh.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Mathf.h"
 #include "engine/NumberFormat.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
+#include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
+#include "game/MaskTemplates.h"
 #include "game/ParticleFX.h"
 #include "game/PrefKeys.h"
 #include "game/SceneryHooks.h"
@@ -97,6 +103,24 @@ void GameManager::Awake() {
         const GameManager* manager = GetInstance();
         return manager ? manager->IsHqEnabled() : true;
     };
+    SceneryHooks::Current().dayLength = [] {
+        const GameManager* manager = GetInstance();
+        return manager ? manager->GetDayLength() : SceneryHooks::kDefaultDayLength;
+    };
+    SceneryHooks::Current().hideBlackMask = [](std::function<void()> callback) {
+        if (GameManager* manager = GetInstance())
+            manager->HideBlackMask(std::move(callback));
+        else if (callback)
+            callback();
+    };
+    sceneLoadedToken =
+        engine::SceneManager::SceneLoaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
+    // The scene's settings: the masks, their patterns and the first day's length.
+    RegisterMaskTemplates();
+    if (!mask) mask = engine::Resources::Load(kDimMaskPath);
+    if (!blackMask) blackMask = engine::Resources::Load(kBlackMaskPath);
+    if (cutoffTextureNames.empty()) cutoffTextureNames = engine::CutoffMesh::PatternNames();
+    if (initialDayLength <= 0) initialDayLength = kDefaultInitialDayLength;
     InitAll();
 }
 
@@ -111,6 +135,9 @@ void GameManager::OnDestroy() {
     if (Instance.Get() != this) return;
     Instance.Reset();
     SceneryHooks::Current().isHqEnabled = nullptr;
+    SceneryHooks::Current().dayLength = nullptr;
+    SceneryHooks::Current().hideBlackMask = nullptr;
+    engine::SceneManager::SceneLoaded().Unsubscribe(sceneLoadedToken);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -489,6 +516,323 @@ void GameManager::FlashLostTreasure(engine::GameObject& display) const {
     }
     if (ParticleFX* fx = ParticleFX::GetInstance())
         fx->PlayParticleEffect("TREASURE_FLASH", display.GetTransform().Position() - engine::Vector3{0, 0, 25});
+}
+
+// ---- Day cycle and transitions ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kDayGrowth = 1.8f;
+constexpr int kLastOrdinaryDay = 39;
+constexpr float kDimAlpha = 0.7f;
+constexpr float kSecondaryDimAlpha = 0.8f;
+constexpr float kBossMusicFade = 0.8f;
+constexpr int kAfterDayStartFrames = 3;
+// The reference frame's centre, where "Anchor_MC" stands in every scene that has one.
+constexpr engine::Vector3 kScreenCentre{1024, 768, 0};
+
+// The objects RemoveGarbage clears, in order; "finalboss" goes last, on its own.
+constexpr const char* kGarbageTags[] = {"complexroot", "pig", "treasure", "arrow",
+                                        "bosspig",     "fly", "demon",    "mightyhand"};
+
+engine::Material* MaskMaterial(engine::GameObject* mask) {
+    if (!mask) return nullptr;
+    auto* mesh = mask->GetComponent<engine::CutoffMesh>();
+    return mesh ? &mesh->GetMaterial() : nullptr;
+}
+
+engine::Vector3 AnchorPosition(float z) {
+    const engine::GameObject* anchor = engine::GameObject::Find("Anchor_MC");
+    engine::Vector3 p = anchor ? anchor->GetTransform().Position() : kScreenCentre;
+    p.z = z;
+    return p;
+}
+
+void FadeOut(const std::string& id, float seconds) {
+    if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->RemoveSource(id, seconds);
+}
+
+void Play(const std::string& id) {
+    if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound(id, false);
+}
+
+}  // namespace
+
+float GameManager::GetDayLength() const {
+    if (dayCount > kLastOrdinaryDay) return kFinalBattleLength;
+    return initialDayLength + kDayGrowth * static_cast<float>(dayCount);
+}
+
+int GameManager::WipePatternIndex(float r, int count) {
+    if (count <= 0) return -1;
+    return engine::Mathf::RoundToInt(r * 10) % count;
+}
+
+Tween* GameManager::OwnTween() { return Tween::GetTween(this); }
+
+engine::GameObject* GameManager::CreateBlackMask() {
+    if (!blackMask) {
+        engine::Log::Warning("GameManager: no black mask template; the wipe is skipped");
+        return nullptr;
+    }
+    // A wipe still running (a second start before the first ended) gives way to the new one.
+    if (engine::GameObject* old = theBlackMask.Get()) engine::Destroy(old);
+    engine::GameObject* black = engine::Instantiate(blackMask, AnchorPosition(kBlackMaskZ), {});
+    if (!black) return nullptr;
+    if (auto* mesh = black->GetComponent<engine::CutoffMesh>()) {
+        engine::Material& m = mesh->GetMaterial();
+        engine::Color c = m.GetColor("_Color");
+        c.a = 0;
+        m.SetColor("_Color", c);
+        m.SetFloat("_Cutoff", 0.1f);
+        const int index = WipePatternIndex(engine::Random::Value(), static_cast<int>(cutoffTextureNames.size()));
+        if (index >= 0) mesh->SetPattern(cutoffTextureNames[static_cast<std::size_t>(index)]);
+    }
+    engine::DontDestroyOnLoad(black);
+    theBlackMask = black;
+    return black;
+}
+
+engine::GameObject* GameManager::CreateDimMask(float z) const {
+    if (!mask) {
+        engine::Log::Warning("GameManager: no mask template; the game is not dimmed");
+        return nullptr;
+    }
+    engine::GameObject* anchor = engine::GameObject::Find("Anchor_MC");
+    engine::GameObject* dim =
+        engine::Instantiate(mask, AnchorPosition(z), {}, anchor ? &anchor->GetTransform() : nullptr);
+    if (engine::Material* m = MaskMaterial(dim)) {
+        engine::Color c = m->GetColor("_Color");
+        c.a = 0;
+        m->SetColor("_Color", c);
+    }
+    return dim;
+}
+
+void GameManager::StartTheDay() {
+    State = GameState::TRANSITION;
+    if (engine::GameObject* black = CreateBlackMask()) {
+        engine::Material* m = MaskMaterial(black);
+        Tween* tween = Tween::GetTween(black);
+        const engine::Color from = m->GetColor("_Color");
+        tween->ChangeMaterialProperty(m, "_Color", from, engine::Color(0, 0, 0, 1), kDayStartWipe, true);
+        tween->ChangeMaterialProperty(m, "_Cutoff", 1.0f, 0.0f, kDayStartWipe, true);
+    }
+    // Under the closed wipe; run by the manager so that it happens even without a mask.
+    OwnTween()->InvokeAction(
+        [this] {
+            UpdateScoreLabel();
+            UpdateArrowAmounts();
+            UpdateTreasureDisplay(false);
+            RemoveGarbage();
+            engine::GameObject* holder = engine::GameObject::Find("BackgroundManager");
+            if (auto* background = holder ? holder->GetComponent<BackgroundManager>() : nullptr)
+                background->SetBackground();
+        },
+        kDayStartWipe, true);
+    Play("SCREEN_TRANSITION");
+    OnDayStarted();
+}
+
+void GameManager::OnDayStarted() {
+    engine::Log::Info(engine::Format("GM: day started: {0}", dayCount));
+    StartCoroutine(AfterDayStartRoutine());
+}
+
+engine::Routine GameManager::AfterDayStartRoutine() {
+    for (int i = 0; i < kAfterDayStartFrames; ++i) co_await engine::NextFrame();
+    afterDayStart.Invoke();
+}
+
+void GameManager::OnSceneLoaded(const std::string& name) {
+    if (name == "_ingame") OnDayStarted();
+}
+
+void GameManager::NextDay() {
+    score += dailyScore;
+    dailyScore = 0;
+    dailyLostTreasures = 0;
+    dayCount += 1;
+    scoreMultiplier = 1;
+    balloonsInARow = 0;
+    dailyRestarts = 0;
+    UpdateScoreLabel();
+    SavePrefs();
+    StartTheDay();
+}
+
+void GameManager::RestartDay(bool delayedStart) {
+    score = _score;
+    flies = std::max(flies, _flies);
+    dailyScore = dailyLostTreasures = balloonsInARow = 0;
+    scoreMultiplier = 1;
+    stolenTreasures = std::min(stolenTreasures, _stolenTreasures);
+    ++dailyRestarts;
+    if (!delayedStart) UpdateTreasureDisplay(false);
+    SaveArrowsWithoutArrowpacks();
+    FadeOut("BOSS_FIGHT", kBossMusicFade);
+    FadeOut("ROTOR_LOOP", kBossMusicFade);
+    if (!delayedStart) {
+        UpdateScoreLabel();
+        UpdateArrowAmounts();
+    }
+    if (engine::GameObject::Find("Cheerleader"))
+        if (const auto& dragon = Hooks::Current().updateDragonFlies) dragon(flies);
+    if (!delayedStart) StartTheDay();
+}
+
+void GameManager::RemoveGarbage() {
+    for (const char* tag : kGarbageTags) DestroyGarbage(engine::GameObject::FindGameObjectsWithTag(tag));
+    if (engine::GameObject* king = engine::GameObject::FindWithTag("finalboss")) engine::Destroy(king);
+}
+
+void GameManager::DestroyGarbage(const std::vector<engine::GameObject*>& objects) {
+    for (engine::GameObject* o : objects)
+        if (o) engine::Destroy(o);
+}
+
+void GameManager::PauseGame(bool withMask) {
+    if (State == GameState::PAUSED) return;
+    savedTimeScale = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+    savedState = State;
+    State = GameState::PAUSED;
+    if (withMask) ShowMask();
+}
+
+void GameManager::ResumeGame() {
+    if (State == GameState::PAUSED) HideMask();
+}
+
+void GameManager::ResumeGame(GameState targetState) {
+    savedState = targetState;
+    ResumeGame();
+}
+
+void GameManager::ShowMask() {
+    maskCounter += 1;
+    if (maskCounter == 1) {
+        // A mask still fading out from the last holder goes now; the new one takes its place.
+        if (engine::GameObject* fading = theMask.Get()) engine::Destroy(fading);
+        theMask = CreateDimMask(kDimMaskZ);
+        if (engine::Material* m = MaskMaterial(theMask.Get()))
+            Tween::GetTween(theMask.Get())
+                ->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, kDimAlpha),
+                                         kDimFade, true);
+    }
+    isMaskOnScreen = true;
+}
+
+void GameManager::HideMask() {
+    const auto restore = [this] {
+        engine::Time::SetTimeScale(savedTimeScale);
+        isMaskOnScreen = false;
+        State = savedState;
+    };
+    if (maskCounter <= 0) {
+        maskCounter = 0;
+        restore();
+        return;
+    }
+    maskCounter -= 1;
+    isMaskOnScreen = true;
+    if (maskCounter > 0) return;
+    engine::Handle<engine::GameObject> fading = theMask;
+    if (engine::Material* m = MaskMaterial(fading.Get()))
+        Tween::GetTween(fading.Get())
+            ->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, 0), kDimFade, true);
+    // Run by the manager: the mask may go with its scene before the fade ends.
+    OwnTween()->InvokeAction(
+        [this, fading, restore] {
+            if (engine::GameObject* gone = fading.Get()) engine::Destroy(gone);
+            // A panel that took the mask again meanwhile keeps the game paused.
+            if (maskCounter == 0) restore();
+        },
+        kDimFade, true);
+}
+
+void GameManager::DisplaySecondaryMask(float zPos) {
+    if (engine::GameObject* old = theSecondMask.Get()) engine::Destroy(old);
+    theSecondMask = CreateDimMask(zPos);
+    if (engine::Material* m = MaskMaterial(theSecondMask.Get()))
+        Tween::GetTween(theSecondMask.Get())
+            ->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, kSecondaryDimAlpha),
+                                     kDimFade, true);
+}
+
+void GameManager::HideSecondaryMask() {
+    engine::GameObject* second = theSecondMask.Get();
+    if (!second) return;
+    theSecondMask.Reset();
+    if (engine::Material* m = MaskMaterial(second))
+        Tween::GetTween(second)->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, 0),
+                                                        kDimFade, true);
+    Tween::GetTween(second)->InvokeDestroy(kDimFade, true);
+}
+
+void GameManager::LoadLevel(const std::string& name) {
+    Reset();
+    engine::GameObject* black = CreateBlackMask();
+    State = GameState::TRANSITION;
+    if (engine::Material* m = MaskMaterial(black)) {
+        Tween* tween = Tween::GetTween(black);
+        tween->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, 1), kSceneWipe, true);
+        tween->ChangeMaterialProperty(m, "_Cutoff", 1.0f, 0.0f, kSceneWipe, true);
+    }
+    OwnTween()->InvokeAction([name] { engine::SceneManager::LoadScene(name); }, kSceneWipe, true);
+    Play("SCREEN_TRANSITION");
+}
+
+void GameManager::HideBlackMask(std::function<void()> callback) {
+    engine::GameObject* black = theBlackMask.Get();
+    if (!black) {
+        if (callback) callback();
+        return;
+    }
+    if (engine::Material* m = MaskMaterial(black)) {
+        engine::Color c = m->GetColor("_Color");
+        c.a = 1;
+        m->SetColor("_Color", c);
+        Tween* tween = Tween::GetTween(black);
+        tween->ChangeMaterialProperty(m, "_Color", c, engine::Color(0, 0, 0, 0), kSceneWipe, true);
+        tween->ChangeMaterialProperty(m, "_Cutoff", 0.0f, 1.0f, kSceneWipe, true);
+    }
+    engine::Handle<engine::GameObject> wiped = black;
+    OwnTween()->InvokeAction(
+        [this, wiped, callback = std::move(callback)] {
+            if (engine::GameObject* gone = wiped.Get()) engine::Destroy(gone);
+            // Forget it only if no newer wipe has taken its place meanwhile.
+            if (theBlackMask.Get() == wiped.Get() || !theBlackMask) theBlackMask.Reset();
+            if (callback) callback();
+        },
+        kSceneWipe, true);
+}
+
+void GameManager::Reset() {
+    maskCounter = 0;
+    engine::Time::SetTimeScale(1);
+}
+
+void GameManager::LeaveFinishedDayForMenu() {
+    dayCount += 1;
+    score += dailyScore;
+    SaveArrows();
+    SavePrefs();
+    LoadLevel("_menu");
+}
+
+void GameManager::LeaveLostDayForMenu() {
+    SaveArrows();
+    SavePrefs();
+    LoadLevel("_menu");
+}
+
+void GameManager::LeaveRunningDayForMenu() {
+    if (BackgroundManager* background = BackgroundManager::GetInstance()) background->RemoveAmbient();
+    FadeOut("BOSS_FIGHT", kBossMusicFade);
+    FadeOut("ROTOR_LOOP", kBossMusicFade);
+    SaveArrowsWithoutArrowpacks();
+    LoadLevel("_menu");
 }
 
 // ---- Links to the parts built apart ----------------------------------------------------------------------

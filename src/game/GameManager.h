@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "game/ArrowTypes.h"
 #include "game/GameState.h"
 #include "game/PlayState.h"
@@ -20,6 +21,8 @@ class TextLabel;
 }  // namespace engine
 
 namespace hamfall {
+
+class Tween;
 
 /// The one central record of a running game: day, scores, coins, arrows with their upgrades,
 /// the dragon's flies, stolen treasures, volumes and options, and the game state. Made in the
@@ -197,6 +200,63 @@ public:
     bool GetGameOverType() const { return bossEscaped; }
     void SetGameOverType(bool escaped) { bossEscaped = escaped; }
 
+    // ---- Day cycle and transitions ---------------------------------------------------------------
+
+    /// Seconds of the current day: `initialDayLength` + 1.8 per day before it, 120 for the final
+    /// battle.
+    float GetDayLength() const;
+    /// Wipes to black, then sets up the day `dayCount` under the wipe (state `TRANSITION`).
+    void StartTheDay();
+    /// Logs the day and raises `afterDayStart` three frames later.
+    void OnDayStarted();
+    /// Adds the day's score, goes to the next day, saves and starts it.
+    void NextDay();
+    /// Back to the restart point of the day; without `delayedStart` the day starts again at once,
+    /// with it the caller starts it once its panel is gone.
+    void RestartDay(bool delayedStart = false);
+    /// Destroys every enemy, arrow, fly and loose treasure in the scene.
+    void RemoveGarbage();
+    /// Destroys each of the objects.
+    static void DestroyGarbage(const std::vector<engine::GameObject*>& objects);
+    /// Stops game time and remembers the time scale and state; nothing when already paused.
+    void PauseGame(bool withMask = true);
+    /// Ends a pause, returning to the state saved by PauseGame.
+    void ResumeGame();
+    /// Ends a pause, returning to `targetState`.
+    void ResumeGame(GameState targetState);
+    /// Takes the dimming mask (shared by nested panels, counted).
+    void ShowMask();
+    /// Releases the dimming mask; the last holder fades it out and restores time and state.
+    void HideMask();
+    /// A second, darker dimming mask at depth `zPos` (behind confirm panels).
+    void DisplaySecondaryMask(float zPos);
+    void HideSecondaryMask();
+    const engine::Template* GetMask() const { return mask; }
+    /// Wipes to black and loads the scene `name`.
+    void LoadLevel(const std::string& name);
+    /// Wipes the black mask away, then calls back; without a black mask calls back at once.
+    void HideBlackMask(std::function<void()> callback);
+    /// No mask holders, normal time.
+    void Reset();
+    /// Leaves a won day for the menu from its summary (coins are paid by the caller first): the
+    /// day counts as done.
+    void LeaveFinishedDayForMenu();
+    /// Leaves a lost day for the menu from the game-over panel (after its restart).
+    void LeaveLostDayForMenu();
+    /// Leaves a running day for the menu from the pause panel: the day will be replayed.
+    void LeaveRunningDayForMenu();
+
+    /// The wipe pattern for a random number r from 0 to 1: RoundToInt(r × 10) modulo `count`.
+    static int WipePatternIndex(float r, int count);
+
+    static constexpr float kDefaultInitialDayLength = 45;
+    static constexpr float kFinalBattleLength = 120;
+    static constexpr float kDayStartWipe = 1.2f;
+    static constexpr float kSceneWipe = 1.3f;
+    static constexpr float kBlackMaskZ = -350;
+    static constexpr float kDimMaskZ = -250;
+    static constexpr float kDimFade = 0.5f;
+
     // ---- Fields ----------------------------------------------------------------------------------
 
     /// Logs the whole ammunition before and after every change when set.
@@ -265,6 +325,16 @@ public:
     engine::Event<> afterDayStart;
 
 private:
+    /// A new black mask at the centre, transparent, with a fresh pattern, kept across loads.
+    engine::GameObject* CreateBlackMask();
+    /// A new dimming mask at the centre, parented to it, at depth z, transparent.
+    engine::GameObject* CreateDimMask(float z) const;
+    /// The Tween that runs the manager's own delayed actions (it survives scene loads).
+    Tween* OwnTween();
+    engine::Routine AfterDayStartRoutine();
+    void OnSceneLoaded(const std::string& name);
+    engine::EventToken sceneLoadedToken;
+
     /// The arrows a restart of the day gives: the restart point plus the arrows bought since.
     Ammo RestartAmmunition() const;
     /// Writes the ten arrow keys for `amounts` and the current upgrades (not saved).

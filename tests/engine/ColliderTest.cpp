@@ -28,28 +28,28 @@ Collider* Make(Shape shape) {
     GameObject* o = GameObject::Create("Button");
     o->GetTransform().SetPosition({500, 500, 0});
     switch (shape) {
-    case Shape::Box: {
-        auto* c = o->AddComponent<BoxCollider>();
-        c->SetSize({200, 100, 100});
-        return c;
-    }
-    case Shape::TurnedBox: {
-        o->GetTransform().SetEulerAngles({0, 0, 45});
-        auto* c = o->AddComponent<BoxCollider>();
-        c->SetSize({100, 100, 100});
-        return c;
-    }
-    case Shape::Sphere: {
-        auto* c = o->AddComponent<SphereCollider>();
-        c->SetRadius(50);
-        return c;
-    }
-    case Shape::LShape: {
-        // An L: the notch at the top right is outside.
-        auto* c = o->AddComponent<MeshCollider>();
-        c->SetPoints({{-100, -100}, {100, -100}, {100, 0}, {0, 0}, {0, 100}, {-100, 100}});
-        return c;
-    }
+        case Shape::Box: {
+            auto* c = o->AddComponent<BoxCollider>();
+            c->SetSize({200, 100, 100});
+            return c;
+        }
+        case Shape::TurnedBox: {
+            o->GetTransform().SetEulerAngles({0, 0, 45});
+            auto* c = o->AddComponent<BoxCollider>();
+            c->SetSize({100, 100, 100});
+            return c;
+        }
+        case Shape::Sphere: {
+            auto* c = o->AddComponent<SphereCollider>();
+            c->SetRadius(50);
+            return c;
+        }
+        case Shape::LShape: {
+            // An L: the notch at the top right is outside.
+            auto* c = o->AddComponent<MeshCollider>();
+            c->SetPoints({{-100, -100}, {100, -100}, {100, 0}, {0, 0}, {0, 100}, {-100, 100}});
+            return c;
+        }
     }
     return nullptr;
 }
@@ -67,7 +67,7 @@ class ColliderRays : public hamfall::testing::WorldTest, public ::testing::WithP
 
 class ColliderShapes : public hamfall::testing::WorldTest {};
 
-} // namespace
+}  // namespace
 
 TEST_P(ColliderRays, HitInsideTheShapeWithinReachAndMissBeside) {
     const RayCase& c = GetParam();
@@ -147,8 +147,7 @@ TEST_F(ColliderShapes, AConvexMeshUsesItsHullAndAFlatOneTakesNoPart) {
 
     // Many points are cut down to eight corners of their hull, still covering the outline.
     std::vector<Vector2> circle;
-    for (int i = 0; i < 32; ++i)
-        circle.push_back({100 * std::cos(i * 0.19634954f), 100 * std::sin(i * 0.19634954f)});
+    for (int i = 0; i < 32; ++i) circle.push_back({100 * std::cos(i * 0.19634954f), 100 * std::sin(i * 0.19634954f)});
     mesh->SetPoints(circle);
     ColliderShape shape;
     mesh->BuildShape({1, 1, 1}, shape);
@@ -160,7 +159,8 @@ TEST_F(ColliderShapes, AConvexMeshUsesItsHullAndAFlatOneTakesNoPart) {
     o->AddComponent<Rigidbody>();
     o->AddComponent<MeshCollider>()->SetPoints({{0, 0}, {10, 0}, {20, 0}});
     World::Get().Step(Time::kFixedStep);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "MeshCollider on Flat has no area to collide with; it takes no part in the simulation"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "MeshCollider on Flat has no area to collide with; it takes no part in the simulation"));
 }
 
 TEST_F(ColliderShapes, ANonConvexMeshCollidesAlongItsOutline) {

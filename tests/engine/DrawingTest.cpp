@@ -135,6 +135,17 @@ TEST_F(DrawingTest, SlicedSpriteStretchesToItsDimensions) {
     EXPECT_EQ(At(5, 75), (Rgb{255, 255, 255}));   // outside its 180 units
 }
 
+TEST_F(DrawingTest, SlicedSpritePartsMeetWithoutSeams) {
+    GameObject* o = GameObject::Create("Panel");
+    o->GetTransform().SetPosition({100.3f, 75.6f, 0});
+    auto* s = o->AddComponent<SlicedSprite>();
+    s->SetSprite("testsprites", "red_square");
+    s->dimensions = {173.7f, 101.3f};
+    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = 23;
+    for (float x = 16; x < 185; x += 1) EXPECT_EQ(At(x, 75), (Rgb{255, 0, 0})) << "x " << x;
+    for (float y = 28; y < 124; y += 1) EXPECT_EQ(At(100, y), (Rgb{255, 0, 0})) << "y " << y;
+}
+
 TEST_F(DrawingTest, RasterCacheIsUsedAndADamagedEntryIsMadeAgain) {
     AddSprite("red_square", {100, 75, 0});
     const fs::path dir = screen->CacheDir() / "sprites";

@@ -34,7 +34,7 @@ Rigidbody* Body(const char* name, Vector3 position, float radius = 20) {
 
 class Rigidbodies : public hamfall::testing::WorldTest {};
 
-} // namespace
+}  // namespace
 
 TEST_F(Rigidbodies, FallsHalfGTSquaredUnderGravity) {
     Rigidbody* rb = Body("Stone", {0, 1000, 0});

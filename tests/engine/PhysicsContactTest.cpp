@@ -77,7 +77,7 @@ struct PairCase {
 
 class TriggerPairs : public PhysicsContact, public ::testing::WithParamInterface<PairCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_F(PhysicsContact, ATriggerEntersOncePerContactAndAgainAfterLeaving) {
     GameObject* zone = Thing("Zone", {0, 0, 0}, Kind::Static);
@@ -150,6 +150,7 @@ struct SweepCase {
     Kind arrowKind;
     bool arrowTrigger;
     float speed;
+    int stepsAway;  // steps of flight before the one that crosses the balloon
 };
 
 class FastArrows : public PhysicsContact, public ::testing::WithParamInterface<SweepCase> {};
@@ -161,7 +162,7 @@ TEST_P(FastArrows, NeverPassThroughABalloon) {
     // An arrow's head, 10 across, placed so that no step leaves it touching the balloon: only a
     // sweep from each position to the next sees the hit.
     const float stepLength = c.speed * Time::kFixedStep;
-    GameObject* arrow = Thing("Arrow", {-40 - stepLength * 4, 0, 1}, c.arrowKind);
+    GameObject* arrow = Thing("Arrow", {-40 - stepLength * static_cast<float>(c.stepsAway), 0, 1}, c.arrowKind);
     Block(arrow, {10, 10, 10}, c.arrowTrigger);
     arrow->GetComponent<Rigidbody>()->SetVelocity({c.speed, 0, 0});
     Steps(10);
@@ -171,10 +172,12 @@ TEST_P(FastArrows, NeverPassThroughABalloon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrows, FastArrows,
-                         ::testing::Values(SweepCase{"DynamicTrigger", Kind::Dynamic, true, 4000},
-                                           SweepCase{"KinematicTrigger", Kind::Kinematic, true, 4000},
-                                           SweepCase{"SolidIntoATriggerBalloon", Kind::Dynamic, false, 4000},
-                                           SweepCase{"AtTheSpeedLimit", Kind::Dynamic, true, 9000}),
+                         ::testing::Values(SweepCase{"DynamicTrigger", Kind::Dynamic, true, 4000, 4},
+                                           SweepCase{"KinematicTrigger", Kind::Kinematic, true, 4000, 4},
+                                           SweepCase{"SolidIntoATriggerBalloon", Kind::Dynamic, false, 4000, 4},
+                                           SweepCase{"AtTheSpeedLimit", Kind::Dynamic, true, 9000, 4},
+                                           SweepCase{"InTheFirstStepOfItsFlight", Kind::Dynamic, true, 4000, 0},
+                                           SweepCase{"KinematicInItsFirstStep", Kind::Kinematic, true, 4000, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsContact, ParkedFarAlongZItTouchesNothingUntilItComesBack) {

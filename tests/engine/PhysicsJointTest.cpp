@@ -54,7 +54,7 @@ struct BreakCase {
 
 class FixedJointBreaking : public PhysicsJoint, public ::testing::WithParamInterface<BreakCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(FixedJointBreaking, BreaksAboveItsBreakForceAndHoldsBelow) {
     const BreakCase& c = GetParam();
@@ -78,7 +78,7 @@ TEST_P(FixedJointBreaking, BreaksAboveItsBreakForceAndHoldsBelow) {
         ASSERT_EQ(log->forces.size(), 1u);
         EXPECT_GT(log->forces[0], c.breakFactor * pull);
         EXPECT_EQ(holder->GetComponent<FixedJoint>(), nullptr);  // removed with the break
-        EXPECT_LT(y, -300);                                        // and the weight fell
+        EXPECT_LT(y, -300);                                      // and the weight fell
     } else {
         EXPECT_TRUE(log->forces.empty());
         ASSERT_NE(holder->GetComponent<FixedJoint>(), nullptr);

@@ -1,0 +1,276 @@
+#include "game/BackgroundManager.h"
+
+#include "engine/Fields.h"
+#include "engine/Format.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "game/BackgroundBase.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
+#include "game/WorldTemplates.h"
+
+#include <algorithm>
+
+namespace hamfall {
+
+engine::Handle<BackgroundManager> BackgroundManager::Instance;
+
+namespace {
+
+constexpr int kWorlds = 10;
+constexpr int kLastOrdinaryDay = 39;
+constexpr int kFinalDay = 40;
+constexpr int kFirstDragonDay = 3;
+constexpr int kFirstDragonFlies = 8;
+constexpr int kDragonPracticeFlies = 42;
+constexpr float kDragonMeterZ = -160;
+constexpr float kDragonMeterHiddenZ = 600;
+constexpr float kAfterShopDelay = 0.5f;
+constexpr int kNoConfirmAnswer = -1;
+const engine::Vector3 kGunHandOffset{100, 0, -50};
+
+// Ambience per world number − 1.
+constexpr const char* kAmbience[kWorlds] = {"AMBIENT_TOWN",    "AMBIENT_TOWN",   "AMBIENT_FOREST",  "AMBIENT_FOREST",
+                                            "AMBIENT_DESERT1", "AMBIENT_FOREST", "AMBIENT_DESERT2", "AMBIENT_FOREST",
+                                            "AMBIENT_DESERT1", "AMBIENT_DESERT2"};
+
+BackgroundManager::Hooks& H() { return BackgroundManager::Hooks::Current(); }
+
+int WorldForDay(int day) {
+    const auto& lookUp = H().bgNumberForDay;
+    return lookUp ? lookUp(day) : BackgroundManager::DefaultWorldForDay(day);
+}
+
+}  // namespace
+
+BackgroundManager::Hooks& BackgroundManager::Hooks::Current() {
+    static Hooks hooks;
+    return hooks;
+}
+
+void BackgroundManager::Hooks::Reset() { Current() = Hooks{}; }
+
+int BackgroundManager::DefaultWorldForDay(int day) { return std::clamp(day, 0, kLastOrdinaryDay) / 4 % kWorlds + 1; }
+
+std::string BackgroundManager::AmbientForWorld(int number) {
+    if (number < 1 || number > kWorlds) return {};
+    return kAmbience[number - 1];
+}
+
+void BackgroundManager::Awake() {
+    Instance = this;
+    currentWorld.Reset();
+    currentBgIndex = -1;
+    currentAmbientId.clear();
+    for (int n = 1; n <= kWorlds; ++n) ambientIds[static_cast<std::size_t>(n - 1)] = AmbientForWorld(n);
+    myHelpPanels.clear();
+    for (const HelpPanels& panels : helpPanelsDaily) myHelpPanels[panels.id] = panels;
+}
+
+void BackgroundManager::Start() { SetBackground(); }
+
+void BackgroundManager::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void BackgroundManager::SetBackground() {
+    GameManager* manager = GameManager::GetInstance();
+    const int dayCount = manager ? manager->dayCount : 0;
+
+    // An opening still waiting on its panels belongs to the day being left.
+    StopCoroutine(opening);
+    opening = {};
+    if (const auto& reset = H().resetDailyCounters) reset();
+    if (engine::GameObject* done = engine::GameObject::Find("PracticeDoneButton(Clone)")) engine::Destroy(done);
+    if (engine::GameObject* ready = readyButton.Get()) engine::Destroy(ready);
+    readyButton.Reset();
+
+    const int world = WorldForDay(std::min(dayCount, kLastOrdinaryDay));
+    if (manager) manager->State = GameState::PAUSED;
+    if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PAUSED);
+
+    if (world != currentBgIndex) {
+        if (engine::GameObject* old = currentWorld.Get()) engine::Destroy(old);
+        currentWorld.Reset();
+        currentBgIndex = world;
+        const engine::Template* worldTemplate = engine::Resources::Load(WorldTemplatePath(world));
+        if (!worldTemplate) {
+            engine::Log::Warning(engine::Format("BackgroundManager: no template {0}", WorldTemplatePath(world)));
+        } else {
+            engine::GameObject* anchor = engine::GameObject::Find("Anchor_MC");
+            currentWorld = engine::Instantiate(worldTemplate, anchor ? &anchor->GetTransform() : nullptr);
+            // The world templates are laid out in the reference frame (origin bottom left), so
+            // their root goes to the frame's origin, kWorldZ behind the anchor.
+            if (engine::GameObject* live = currentWorld.Get()) {
+                const float anchorZ = anchor ? anchor->GetTransform().Position().z : 0;
+                live->GetTransform().SetPosition({0, 0, anchorZ + kWorldZ});
+            }
+        }
+        RemoveAmbient();
+        currentAmbientId = world >= 1 && world <= kWorlds ? ambientIds[static_cast<std::size_t>(world - 1)] : "";
+        if (!currentAmbientId.empty())
+            if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound(currentAmbientId, true);
+    }
+
+    if (const auto& reset = H().resetDay) reset();
+    if (engine::GameObject* live = currentWorld.Get())
+        if (auto* sky = live->GetComponent<BackgroundBase>()) sky->ResetColors();
+    SetUpDragon(dayCount);
+
+    engine::Handle<BackgroundManager> self = this;
+    const auto open = [self] {
+        if (BackgroundManager* live = self.Get()) live->ShowHelpScreen();
+    };
+    if (manager)
+        manager->HideBlackMask(open);
+    else
+        open();
+}
+
+void BackgroundManager::SetUpDragon(int day) {
+    if (!dragonObject) dragonObject = engine::GameObject::Find("Cheerleader");
+    engine::GameObject* dragon = dragonObject.Get();
+    engine::GameObject* meter = engine::GameObject::Find("FlyOMeter");
+    if (!dragon || !meter) return;
+    const bool shown = day >= kFirstDragonDay && day < kFinalDay;
+    if (const auto& show = H().showDragon)
+        show(shown);
+    else
+        dragon->SetActive(shown);
+    engine::Vector3 p = meter->GetTransform().LocalPosition();
+    p.z = shown ? kDragonMeterZ : kDragonMeterHiddenZ;
+    meter->GetTransform().SetLocalPosition(p);
+    GameManager* manager = GameManager::GetInstance();
+    if (shown && manager && manager->GetHelpPanelStatus("fluffy_food") == 0) {
+        manager->SetHelpPanelStatus("fluffy_food", 1);
+        if (const auto& feed = GameManager::Hooks::Current().updateDragonFlies) feed(kFirstDragonFlies);
+    }
+}
+
+void BackgroundManager::ShowHelpScreen() {
+    StopCoroutine(opening);
+    opening = StartCoroutine(DisplayHelp());
+}
+
+bool BackgroundManager::PanelActive() {
+    const auto& active = H().isPanelActive;
+    return active && active();
+}
+
+engine::Routine BackgroundManager::DisplayHelp() {
+    GameManager* manager = GameManager::GetInstance();
+    if (!manager) co_return;
+    const engine::Handle<GameManager> gm = manager;
+    const int day = manager->dayCount;
+    bool practice = false;
+    engine::Time::SetTimeScale(0);
+
+    // Each wait below may outlive the manager (a test world torn down); `gm` is checked after.
+    if (auto it = myHelpPanels.find(std::to_string(day)); it != myHelpPanels.end() && H().showPanel) {
+        const std::vector<std::string> names = it->second.dailyHelp;
+        for (const std::string& name : names) {
+            if (!gm || gm->GetHelpPanelStatus(name) != 0) continue;
+            gm->State = GameState::PAUSED;
+            H().showPanel(name);
+            gm->SetHelpPanelStatus(name, 1);
+            while (PanelActive()) co_await engine::NextFrame();
+        }
+    }
+    if (!gm) co_return;
+
+    // An offer needs a confirm panel to answer it; without one it waits for a later day start.
+    const bool canAsk = H().showConfirmPanel && H().confirmStatus;
+    if (day == 0 && canAsk && gm->GetHelpPanelStatus("gun_practice") == 0) {
+        H().showConfirmPanel("ConfirmPanelGun");
+        co_await engine::WaitUntil([] { return !H().confirmStatus || H().confirmStatus() != kNoConfirmAnswer; });
+        if (!gm) co_return;
+        if (H().confirmStatus && H().confirmStatus() == 1) {
+            practice = true;
+            if (H().initPractice) H().initPractice();
+            if (H().initHand) H().initHand("GunHandle", "BR", kGunHandOffset);
+            if (H().setPracticeStartTime) H().setPracticeStartTime(engine::Time::RealtimeSinceStartup());
+            if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PRACTICE_GUN);
+        } else {
+            gm->SetHelpPanelStatus("gun_practice", 1);
+        }
+    }
+    if (day == kFirstDragonDay && canAsk && gm->GetHelpPanelStatus("fluffy_practice") == 0) {
+        gm->State = GameState::PAUSED;
+        H().showConfirmPanel("ConfirmPanelFluffy");
+        co_await engine::WaitUntil([] { return !H().confirmStatus || H().confirmStatus() != kNoConfirmAnswer; });
+        if (!gm) co_return;
+        if (H().confirmStatus && H().confirmStatus() == 1) {
+            practice = true;
+            if (H().initPractice) H().initPractice();
+            if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PRACTICE_FLUFFY);
+            if (const auto& feed = GameManager::Hooks::Current().updateDragonFlies) feed(kDragonPracticeFlies);
+        } else {
+            gm->SetHelpPanelStatus("fluffy_practice", 1);
+        }
+    }
+
+    engine::Time::SetTimeScale(1);
+    if (practice) {
+        StartGame(true);
+        co_return;
+    }
+    if (day > 0) {
+        // Playing, so that the shop's panel pauses the game and dims it.
+        gm->State = GameState::PLAYING;
+        if (H().showPanel) {
+            H().showPanel("ArrowShopPanel");
+            while (PanelActive()) co_await engine::NextFrame();
+        }
+        if (!gm) co_return;
+        gm->SetHelpPanelStatus("ArrowShopOnDay2", 1);
+        while (gm && gm->isMaskOnScreen) co_await engine::NextFrame();
+        co_await engine::WaitForSeconds(kAfterShopDelay);
+    } else {
+        co_await engine::NextFrame();
+        if (!gm) co_return;
+        gm->State = GameState::PLAYING;
+        const bool linked = H().isPlatformAuthorized && H().isPlatformAuthorized();
+        if (!linked && H().showPanel) {
+            H().showPanel("StamoraPanel");
+            while (PanelActive()) co_await engine::NextFrame();
+            while (gm && gm->isMaskOnScreen) co_await engine::NextFrame();
+        }
+        co_await engine::NextFrame();
+        engine::Time::SetTimeScale(1);
+    }
+    if (gm) StartGame(false);
+}
+
+void BackgroundManager::StartGame(bool practice) {
+    GameManager* manager = GameManager::GetInstance();
+    if (!manager) return;
+    if (!practice) {
+        if (H().reportDays) H().reportDays(manager->dayCount + 1);
+        manager->UpdateTreasureDisplay(false);
+        manager->State = GameState::PLAYING;
+        if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PLAYING);
+        if (manager->dayCount >= kFinalDay && H().bringTheKing) H().bringTheKing();
+        if (engine::GameObject* live = currentWorld.Get())
+            if (auto* sky = live->GetComponent<BackgroundBase>()) sky->StartTweening();
+        if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("DAY_BEGIN", false);
+    } else {
+        manager->State = GameState::PLAYING;
+    }
+    if (H().displayDay) H().displayDay(manager->dayCount + 1);
+}
+
+void BackgroundManager::RemoveAmbient() {
+    if (currentAmbientId.empty()) return;
+    if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->RemoveSource(currentAmbientId, kAmbientFade);
+}
+
+void BackgroundManager::ReportFields(engine::Fields& f) const {
+    std::vector<std::string> helpDays;
+    for (const HelpPanels& p : helpPanelsDaily) helpDays.push_back(p.id);
+    f("helpPanelsDaily", helpDays)("currentWorld", currentWorld)("currentBgIndex", currentBgIndex);
+    f("currentAmbientId", currentAmbientId)("readyButton", readyButton);
+}
+
+}  // namespace hamfall

@@ -1,0 +1,7 @@
+#include "game/GenericButton.h"
+
+namespace hamfall {
+
+void GenericButton::OnButtonPress() { onClick.Invoke(); }
+
+}  // namespace hamfall

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace hamfall {
+
+/// Placed once in a day scene: when it starts it logs the analytics event "day{0}_start" with
+/// the day number.
+class LogDay : public engine::Component {
+public:
+    /// Sends an analytics event by name. Until analytics plugs in, the event goes to the log.
+    static std::function<void(const std::string&)>& SendEvent();
+    /// The event name for a day: "day3_start".
+    static std::string EventName(int dayCount);
+
+    void Start() override;
+};
+
+}  // namespace hamfall

@@ -1,0 +1,62 @@
+#include "game/RadioGroup.h"
+
+#include "engine/Fields.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
+#include "game/Radio.h"
+
+namespace hamfall {
+
+void RadioGroup::Awake() { Manager = GameManager::GetInstance(); }
+
+Radio* RadioGroup::At(int index) const {
+    if (index < 0 || index >= static_cast<int>(Buttons.size())) return nullptr;
+    return Buttons[index].Get();
+}
+
+void RadioGroup::Start() {
+    if (Buttons.empty()) return;
+    const GameManager* manager = Manager.Get();
+    for (int i = 0; i < static_cast<int>(Buttons.size()); ++i) {
+        Radio* radio = At(i);
+        if (!radio) continue;
+        radio->SetGroupIndex(i);
+        const int count = manager && i < static_cast<int>(manager->ammunition.size()) ? manager->ammunition[i] : -1;
+        if (count == -1) {
+            radio->Disable();
+            radio->SetLabel(std::string());
+        } else {
+            radio->SetLabel(count);
+        }
+    }
+    if (Radio* first = At(0)) first->Select();
+    SetUpgrades();
+}
+
+void RadioGroup::Clicked(int index) {
+    if (Radio* current = At(currentIndex)) current->Deselect();
+    if (Radio* next = At(index)) next->Select();
+    if (index == currentIndex) return;
+    currentIndex = index;
+    if (GameManager* manager = Manager.Get()) manager->SetArrowType(index);
+    if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("AMMO_CHANGE", false);
+}
+
+void RadioGroup::UpdateRadioLabel(int index) {
+    const GameManager* manager = Manager.Get();
+    Radio* radio = At(index);
+    if (!manager || !radio || index >= static_cast<int>(manager->ammunition.size())) return;
+    radio->SetLabel(manager->ammunition[index]);
+}
+
+void RadioGroup::SetUpgrades() {
+    const GameManager* manager = Manager.Get();
+    if (!manager) return;
+    for (int i = 0; i < static_cast<int>(manager->arrowUpgradeStatus.size()); ++i)
+        if (manager->arrowUpgradeStatus[i] == 1)
+            if (Radio* radio = At(i)) radio->SetUpgrade();
+}
+
+void RadioGroup::ReportFields(engine::Fields& f) const { f("Buttons", Buttons)("currentIndex", currentIndex); }
+
+}  // namespace hamfall

@@ -1,0 +1,335 @@
+#include "game/BackgroundManager.h"
+
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
+#include "game/LogDay.h"
+#include "game/WorldTemplates.h"
+
+#include "support/WorldTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hamfall {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::PlayerPrefs;
+using engine::World;
+
+// A day scene: store, manager, sound manager with the ambiences, the anchor, and the
+// background manager whose world each test chooses by day.
+class BackgroundManagerTest : public testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        GameManager::Hooks::Reset();
+        BackgroundManager::Hooks::Reset();
+        PlayerPrefs::Close();
+        std::string pattern = (fs::temp_directory_path() / "hamfall-bg-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(PlayerPrefs::Open(dir + "/" + PlayerPrefs::kFileName));
+        engine::Audio::OpenSilent();
+        RegisterWorldTemplates();
+        {
+            World::BuildScope scope;
+            audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
+            for (const char* id : {"AMBIENT_TOWN", "AMBIENT_FOREST", "AMBIENT_DESERT1", "AMBIENT_DESERT2"})
+                audio->soundClips.push_back(Clip(id));
+        }
+        gm = GameManager::Create();
+        GameObject* anchor = GameObject::Create("Anchor_MC");
+        anchor->GetTransform().SetPosition({1024, 768, 0});
+        BackgroundManager::Hooks::Current().bgNumberForDay = [this](int day) {
+            worldAsked = day;
+            return worlds.at(static_cast<std::size_t>(day));
+        };
+        GameManager::Hooks::Current().setPlayState = [this](PlayState s) { play = s; };
+        GameManager::Hooks::Current().playState = [this] { return play; };
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        GameManager::Hooks::Reset();
+        BackgroundManager::Hooks::Reset();
+        LogDay::SendEvent() = nullptr;
+        engine::Audio::OpenSilent();
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+    }
+
+    static GameAudioManager::Clip Clip(std::string id) {
+        auto clip = std::make_shared<const engine::AudioClip>(id, 30.0, [] { return engine::AudioClip::Samples{}; });
+        return {std::move(id), std::move(clip), AudioGroup::AMBIENT};
+    }
+    static void Seconds(double s) {
+        for (double t = 0; t < s - 1e-9; t += 0.05) World::Get().Step(0.05);
+    }
+    static std::vector<GameObject*> Objects(const std::string& name) {
+        std::vector<GameObject*> out;
+        for (const auto& o : World::Get().Objects())
+            if (o->Name() == name && !o->IsDestroyed()) out.push_back(o.get());
+        return out;
+    }
+    // Day `day` set up by a fresh scene start.
+    BackgroundManager* StartScene(int day) {
+        gm->dayCount = day;
+        auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
+        Seconds(0.05);
+        return bg;
+    }
+
+    std::string dir;
+    GameAudioManager* audio = nullptr;
+    GameManager* gm = nullptr;
+    // The world of each day 0 to 39 (the day records' `backgroundNumber`).
+    std::vector<int> worlds = std::vector<int>(40, 1);
+    int worldAsked = -1;
+    PlayState play = PlayState::PLAYING;
+};
+
+TEST_F(BackgroundManagerTest, AmbienceFollowsTheWorldNumber) {
+    const char* expected[] = {"AMBIENT_TOWN",    "AMBIENT_TOWN",   "AMBIENT_FOREST",  "AMBIENT_FOREST",
+                              "AMBIENT_DESERT1", "AMBIENT_FOREST", "AMBIENT_DESERT2", "AMBIENT_FOREST",
+                              "AMBIENT_DESERT1", "AMBIENT_DESERT2"};
+    auto* bg = StartScene(0);
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(BackgroundManager::AmbientForWorld(n), expected[n - 1]) << "world " << n;
+        EXPECT_EQ(bg->ambientIds[static_cast<std::size_t>(n - 1)], expected[n - 1]) << "world " << n;
+    }
+    EXPECT_EQ(BackgroundManager::AmbientForWorld(0), "");
+    EXPECT_EQ(BackgroundManager::AmbientForWorld(11), "");
+}
+
+TEST_F(BackgroundManagerTest, TheDayStartsInItsWorldUnderTheAnchorAndPaused) {
+    worlds[0] = 3;
+    gm->State = GameState::TRANSITION;
+    auto* bg = StartScene(0);
+    EXPECT_EQ(worldAsked, 0);
+    EXPECT_EQ(bg->currentBgIndex, 3);
+    ASSERT_TRUE(bg->currentWorld);
+    EXPECT_EQ(bg->currentWorld->Name(), "world3(Clone)");
+    EXPECT_EQ(bg->currentWorld->GetTransform().Parent(), &GameObject::Find("Anchor_MC")->GetTransform());
+    EXPECT_FLOAT_EQ(bg->currentWorld->GetTransform().Position().z, BackgroundManager::kWorldZ);
+    EXPECT_EQ(bg->currentAmbientId, "AMBIENT_FOREST");
+    EXPECT_EQ(Objects("CLIP: AMBIENT_FOREST").size(), 1u);
+}
+
+TEST_F(BackgroundManagerTest, TheFinalBattleUsesTheLastDaysWorld) {
+    worlds[39] = 10;
+    auto* bg = StartScene(40);
+    EXPECT_EQ(worldAsked, 39);
+    EXPECT_EQ(bg->currentBgIndex, 10);
+}
+
+TEST_F(BackgroundManagerTest, ADayInTheSameWorldKeepsWorldAndAmbience) {
+    worlds[4] = worlds[5] = 2;
+    auto* bg = StartScene(4);
+    const engine::Handle<GameObject> world = bg->currentWorld;
+    const std::vector<GameObject*> sources = Objects("CLIP: AMBIENT_TOWN");
+    ASSERT_EQ(sources.size(), 1u);
+    const engine::Handle<GameObject> source = sources.front();
+
+    gm->dayCount = 5;
+    bg->SetBackground();
+    Seconds(2);
+    EXPECT_EQ(bg->currentWorld.Get(), world.Get());
+    EXPECT_TRUE(world);
+    EXPECT_EQ(bg->currentBgIndex, 2);
+    ASSERT_EQ(Objects("CLIP: AMBIENT_TOWN").size(), 1u);
+    EXPECT_EQ(Objects("CLIP: AMBIENT_TOWN").front(), source.Get()) << "the ambience was restarted";
+    EXPECT_FLOAT_EQ(source->GetComponent<engine::AudioSource>()->Volume(),
+                    sources.front()->GetComponent<engine::AudioSource>()->Volume());
+}
+
+TEST_F(BackgroundManagerTest, ANewWorldReplacesTheOldAndFadesItsAmbienceOut) {
+    worlds[7] = 1;
+    worlds[8] = 5;
+    auto* bg = StartScene(7);
+    const engine::Handle<GameObject> oldWorld = bg->currentWorld;
+    const engine::Handle<GameObject> town = Objects("CLIP: AMBIENT_TOWN").front();
+    const float fullVolume = town->GetComponent<engine::AudioSource>()->Volume();
+
+    gm->dayCount = 8;
+    bg->SetBackground();
+    Seconds(0.05);
+    EXPECT_FALSE(oldWorld);
+    ASSERT_TRUE(bg->currentWorld);
+    EXPECT_EQ(bg->currentWorld->Name(), "world5(Clone)");
+    EXPECT_EQ(bg->currentAmbientId, "AMBIENT_DESERT1");
+    EXPECT_EQ(Objects("CLIP: AMBIENT_DESERT1").size(), 1u);
+    Seconds(0.5);
+    ASSERT_TRUE(town) << "faded, not cut";
+    const float half = town->GetComponent<engine::AudioSource>()->Volume();
+    EXPECT_LT(half, fullVolume);
+    EXPECT_GT(half, 0);
+    Seconds(0.8);
+    EXPECT_TRUE(Objects("CLIP: AMBIENT_TOWN").empty());
+}
+
+TEST_F(BackgroundManagerTest, RemoveAmbientFadesOverOneSecond) {
+    auto* bg = StartScene(0);
+    const engine::Handle<GameObject> town = Objects("CLIP: AMBIENT_TOWN").front();
+    bg->RemoveAmbient();
+    Seconds(0.8);
+    EXPECT_TRUE(town);
+    Seconds(0.4);
+    EXPECT_FALSE(town);
+}
+
+TEST_F(BackgroundManagerTest, WithoutHooksTheFirstDayOpensAndPlayStarts) {
+    std::vector<int> titles;
+    BackgroundManager::Hooks::Current().displayDay = [&](int d) { titles.push_back(d); };
+    bool shopShown = false;
+    std::vector<std::string> shown;
+    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) { shown.push_back(p); };
+    BackgroundManager::Hooks::Current().isPlatformAuthorized = [] { return true; };
+    StartScene(0);
+    Seconds(0.3);
+    for (const std::string& p : shown) shopShown = shopShown || p == "ArrowShopPanel";
+    EXPECT_FALSE(shopShown) << "the first day never opens with the shop";
+    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+    EXPECT_EQ(titles, std::vector<int>{1});
+}
+
+TEST_F(BackgroundManagerTest, LaterDaysOpenWithTheShopAndStartWhenItCloses) {
+    bool shopOpen = false;
+    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) {
+        if (p == "ArrowShopPanel") shopOpen = true;
+    };
+    BackgroundManager::Hooks::Current().isPanelActive = [&] { return shopOpen; };
+    StartScene(2);
+    Seconds(1);
+    EXPECT_TRUE(shopOpen);
+    EXPECT_EQ(play, PlayState::PAUSED) << "play waits for the shop";
+    shopOpen = false;
+    Seconds(0.8);
+    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_EQ(gm->GetHelpPanelStatus("ArrowShopOnDay2"), 1);
+}
+
+TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIsRemembered) {
+    std::vector<std::string> shown;
+    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) { shown.push_back(p); };
+    int answer = -1;
+    std::vector<std::string> asked;
+    BackgroundManager::Hooks::Current().showConfirmPanel = [&](const std::string& p) { asked.push_back(p); };
+    BackgroundManager::Hooks::Current().confirmStatus = [&] { return answer; };
+    BackgroundManager::Hooks::Current().isPlatformAuthorized = [] { return true; };
+    gm->SetHelpPanelStatus("HelpScreen2", 1);
+
+    gm->dayCount = 0;
+    auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
+    bg->helpPanelsDaily = {{"0", {"HelpScreen1", "HelpScreen2", "HelpScreen3"}}};
+    bg->Awake();  // index the panels set after creation
+    Seconds(0.3);
+    EXPECT_EQ(shown, (std::vector<std::string>{"HelpScreen1", "HelpScreen3"}));
+    EXPECT_EQ(gm->GetHelpPanelStatus("HelpScreen3"), 1);
+    EXPECT_EQ(asked, std::vector<std::string>{"ConfirmPanelGun"});
+    EXPECT_EQ(play, PlayState::PAUSED) << "waiting for the answer";
+    answer = 0;
+    Seconds(0.3);
+    EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 1);
+    EXPECT_EQ(play, PlayState::PLAYING);
+}
+
+TEST_F(BackgroundManagerTest, AcceptingGunPracticeStartsItWithoutSettingTheFlag) {
+    BackgroundManager::Hooks::Current().showConfirmPanel = [](const std::string&) {};
+    BackgroundManager::Hooks::Current().confirmStatus = [] { return 1; };
+    int practices = 0;
+    BackgroundManager::Hooks::Current().initPractice = [&] { ++practices; };
+    std::string handAt;
+    BackgroundManager::Hooks::Current().initHand = [&](const std::string& t, const std::string&, engine::Vector3) {
+        handAt = t;
+    };
+    StartScene(0);
+    Seconds(0.3);
+    EXPECT_EQ(practices, 1);
+    EXPECT_EQ(handAt, "GunHandle");
+    EXPECT_EQ(play, PlayState::PRACTICE_GUN);
+    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 0);
+}
+
+TEST_F(BackgroundManagerTest, TheDragonShowsFromTheFourthDayAndIsFedOnce) {
+    GameObject* dragon = GameObject::Create("Cheerleader");
+    GameObject* meter = GameObject::Create("FlyOMeter");
+    std::vector<int> fed;
+    GameManager::Hooks::Current().updateDragonFlies = [&](int n) { fed.push_back(n); };
+    auto* bg = StartScene(2);
+    EXPECT_FALSE(dragon->ActiveSelf());
+    EXPECT_FLOAT_EQ(meter->GetTransform().LocalPosition().z, 600);
+    gm->dayCount = 3;
+    gm->SetHelpPanelStatus("fluffy_practice", 1);
+    bg->SetBackground();
+    EXPECT_TRUE(dragon->ActiveSelf());
+    EXPECT_FLOAT_EQ(meter->GetTransform().LocalPosition().z, -160);
+    gm->dayCount = 4;
+    bg->SetBackground();
+    EXPECT_EQ(fed, std::vector<int>{8}) << "the first flies come once";
+    gm->dayCount = 40;
+    bg->SetBackground();
+    EXPECT_FALSE(dragon->ActiveSelf());
+}
+
+TEST_F(BackgroundManagerTest, ANewSetUpEndsAnOpeningStillWaiting) {
+    bool shopOpen = false;
+    int shops = 0;
+    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) {
+        if (p == "ArrowShopPanel") shopOpen = true, ++shops;
+    };
+    BackgroundManager::Hooks::Current().isPanelActive = [&] { return shopOpen; };
+    int titles = 0;
+    BackgroundManager::Hooks::Current().displayDay = [&](int) { ++titles; };
+    auto* bg = StartScene(2);
+    Seconds(0.2);
+    ASSERT_EQ(shops, 1);
+    gm->dayCount = 3;
+    bg->SetBackground();  // the first opening is left waiting on its shop
+    EXPECT_EQ(shops, 2);
+    shopOpen = false;
+    Seconds(1);
+    EXPECT_EQ(titles, 1) << "only the new day starts";
+}
+
+TEST_F(BackgroundManagerTest, TheFinalBattleBringsTheKingAndItsTitle) {
+    int kings = 0;
+    std::vector<int> titles;
+    BackgroundManager::Hooks::Current().bringTheKing = [&] { ++kings; };
+    BackgroundManager::Hooks::Current().displayDay = [&](int d) { titles.push_back(d); };
+    std::vector<int> days;
+    BackgroundManager::Hooks::Current().reportDays = [&](int d) { days.push_back(d); };
+    StartScene(40);
+    Seconds(1);
+    EXPECT_EQ(kings, 1);
+    EXPECT_EQ(titles, std::vector<int>{41});
+    EXPECT_EQ(days, std::vector<int>{41});
+}
+
+TEST_F(BackgroundManagerTest, TheDayStartLoggerSendsTheDaysEvent) {
+    std::vector<std::string> sent;
+    LogDay::SendEvent() = [&](const std::string& e) { sent.push_back(e); };
+    gm->dayCount = 12;
+    GameObject::Create("LogDay")->AddComponent<LogDay>();
+    Seconds(0.1);
+    EXPECT_EQ(sent, std::vector<std::string>{"day12_start"});
+}
+
+}  // namespace
+}  // namespace hamfall
