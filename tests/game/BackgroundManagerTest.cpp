@@ -13,6 +13,7 @@
 #include "game/LogDay.h"
 #include "game/WorldTemplates.h"
 
+#include "support/TempStore.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,8 @@ protected:
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
         BackgroundManager::Hooks::Reset();
-        PlayerPrefs::Close();
-        std::string pattern = (fs::temp_directory_path() / "hamfall-bg-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(PlayerPrefs::Open(dir + "/" + PlayerPrefs::kFileName));
+        store = std::make_unique<testing::TempStore>("hamfall-bg");
+        ASSERT_TRUE(store->Opened());
         engine::Audio::OpenSilent();
         RegisterWorldTemplates();
         {
@@ -68,8 +66,7 @@ protected:
         BackgroundManager::Hooks::Reset();
         LogDay::SendEvent() = nullptr;
         engine::Audio::OpenSilent();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
+        store.reset();
     }
 
     static GameAudioManager::Clip Clip(std::string id) {
@@ -93,7 +90,7 @@ protected:
         return bg;
     }
 
-    std::string dir;
+    std::unique_ptr<testing::TempStore> store;
     GameAudioManager* audio = nullptr;
     GameManager* gm = nullptr;
     // The world of each day 0 to 39 (the day records' `backgroundNumber`).

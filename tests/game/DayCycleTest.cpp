@@ -14,6 +14,7 @@
 #include "game/PrefKeys.h"
 #include "game/SceneryHooks.h"
 
+#include "support/TempStore.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,8 @@ protected:
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
         BackgroundManager::Hooks::Reset();
-        PlayerPrefs::Close();
-        std::string pattern = (fs::temp_directory_path() / "hamfall-day-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir + "/" + PlayerPrefs::kFileName;
-        ASSERT_TRUE(PlayerPrefs::Open(file));
+        store = std::make_unique<testing::TempStore>("hamfall-day");
+        ASSERT_TRUE(store->Opened());
         anchor = GameObject::Create("Anchor_MC");
         anchor->GetTransform().SetPosition({1024, 768, 0});
         gm = GameManager::Create();
@@ -55,8 +52,7 @@ protected:
         GameManager::Hooks::Reset();
         BackgroundManager::Hooks::Reset();
         SceneryHooks::Reset();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
+        store.reset();
     }
 
     // Real seconds in frames of 0.05 s, whatever the time scale.
@@ -67,12 +63,9 @@ protected:
         for (int i = 0; i < n; ++i) World::Get().Step(0.05);
     }
     engine::Material& Material(GameObject* o) { return o->GetComponent<engine::CutoffMesh>()->GetMaterial(); }
-    void Reopen() {
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(file));
-    }
+    void Reopen() { ASSERT_TRUE(store->Reopen()); }
 
-    std::string dir, file;
+    std::unique_ptr<testing::TempStore> store;
     GameObject* anchor = nullptr;
     GameManager* gm = nullptr;
 };

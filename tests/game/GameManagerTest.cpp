@@ -15,6 +15,7 @@
 #include "game/GameAudioManager.h"
 #include "game/SceneryHooks.h"
 
+#include "support/TempStore.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -47,25 +48,17 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
-        PlayerPrefs::Close();
-        std::string pattern = (fs::temp_directory_path() / "hamfall-gm-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir + "/" + PlayerPrefs::kFileName;
-        ASSERT_TRUE(PlayerPrefs::Open(file));
+        store = std::make_unique<testing::TempStore>("hamfall-gm");
+        ASSERT_TRUE(store->Opened());
     }
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
+        store.reset();
     }
 
     // The store as the next launch finds it: only what was saved.
-    void Reopen() {
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(file));
-    }
+    void Reopen() { ASSERT_TRUE(store->Reopen()); }
     // A new launch: the old manager gone, the store reopened, a new manager loading it.
     GameManager* Relaunch() {
         World::Reset();
@@ -84,8 +77,7 @@ protected:
         for (int i = 0; i < count; ++i) World::Get().Step(dt);
     }
 
-    std::string dir;
-    std::string file;
+    std::unique_ptr<testing::TempStore> store;
     PlayState play = PlayState::PAUSED;
 };
 
