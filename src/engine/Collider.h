@@ -53,7 +53,9 @@ struct ColliderShape {
 /// Two colliders touch only when their depth ranges overlap, so an object moved far along z
 /// passes behind or in front of everything. A touch that involves a trigger calls
 /// `OnTriggerEnter(other)` on the components of both objects (and of each body's object when it
-/// is another one), once per contact begin; solid colliders push each other instead.
+/// is another one), once per contact begin; solid colliders push each other instead. The calls
+/// go to enabled components after the step; a contact whose collider an earlier call destroyed,
+/// disabled or deactivated is skipped from then on.
 /// Disabling a collider, or deactivating its object, takes it out of the simulation.
 class Collider : public Component {
 public:

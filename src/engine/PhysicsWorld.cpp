@@ -919,11 +919,9 @@ void PhysicsWorld::LayerPass() {
                     Collider* gc = ColliderOf(g);
                     if (!gc || !ShouldCollide(*c, *gc) || JointedWithoutCollision(body, other)) continue;
                     const b2Transform& at = other->GetTransform();
-                    // The tree's boxes are fattened: most candidates fail on their true boxes,
-                    // before any shape test.
-                    b2AABB near;
-                    g->GetShape()->ComputeAABB(&near, at, 0);
-                    if (!b2TestOverlap(near, box)) continue;
+                    // The tree's boxes are fattened: most candidates fail on the box Box2D
+                    // keeps of where their fixture went in its last step, before any shape test.
+                    if (!b2TestOverlap(g->GetAABB(0), box)) continue;
                     bool touching;
                     if (!swept) {
                         touching = b2TestOverlap(shape, 0, g->GetShape(), 0, end, at);
