@@ -66,26 +66,20 @@ void ConfigurableJoint::Build(b2World& world, const Frame& frame, b2Joint*& prim
             break;
         }
         case JointMotion::Locked:
-            if (lockTurn) {
-                b2WeldJointDef def;
+        {
+            // Pinned at the anchor: welded when the turn is locked too, else free to turn.
+            auto pin = [&](auto def) {
                 def.bodyA = frame.a;
                 def.bodyB = frame.b;
                 def.localAnchorA = anchorA;
                 def.localAnchorB = anchorB;
                 def.referenceAngle = frame.referenceAngle;
                 def.collideConnected = EnableCollision();
-                primary = world.CreateJoint(&def);
-            } else {
-                b2RevoluteJointDef def;
-                def.bodyA = frame.a;
-                def.bodyB = frame.b;
-                def.localAnchorA = anchorA;
-                def.localAnchorB = anchorB;
-                def.referenceAngle = frame.referenceAngle;
-                def.collideConnected = EnableCollision();
-                primary = world.CreateJoint(&def);
-            }
+                return world.CreateJoint(&def);
+            };
+            primary = lockTurn ? pin(b2WeldJointDef{}) : pin(b2RevoluteJointDef{});
             break;
+        }
         case JointMotion::Free:
             // Nothing held but, when asked, the angle; a joint that holds nothing still keeps the
             // pair from colliding.
