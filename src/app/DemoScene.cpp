@@ -7,9 +7,11 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/Database.h"
 #include "game/GameAudioManager.h"
+#include "game/WorldTemplates.h"
 #include "game/GameManager.h"
 #include "util/Timer.h"
 #include "util/Tween.h"
@@ -104,6 +106,9 @@ void BuildDemo() {
     // The full reference width is always visible; the height follows the screen.
     cam->AddComponent<Camera>()->fitWidth = 2048;
 
+    // The first world behind the demo's movers.
+    Instantiate(Resources::Load(WorldTemplatePath(1)), {0, 0, 0}, {0, 0, 0});
+
     const Template* balloon = Resources::Load("Demo/Balloon");
     for (int i = 0; i < 6; ++i) {
         GameObject* b = Instantiate(balloon, {200.0f + 320.0f * i, Random::Range(-100.0f, 800.0f), 0}, {});
@@ -114,13 +119,15 @@ void BuildDemo() {
     GameManager::Create();
     Database::Create();
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->GetTransform().SetPosition({1800, 1300, 10});
-    sun->AddComponent<DemoPulser>();
+    GameObject* star = GameObject::Create("Star");
+    star->GetTransform().SetPosition({1850, 1000, 10});
+    star->AddComponent<DemoPulser>();
+    star->AddComponent<Sprite>()->SetSprite("scenery", "star");
 
     // A kite that crosses the sky once after a second, then is gone.
     GameObject* kite = GameObject::Create("Kite");
     kite->GetTransform().SetPosition({-100, 1100, 0});
+    kite->AddComponent<Sprite>()->SetSprite("scenery", "hot_air_balloon");
     Tween* kiteTween = Tween::GetTween(kite);
     kiteTween->ChangePosition({-100, 1100, 0}, {2150, 1250, 0}, 6, false, 1);
     kiteTween->ChangeRotation({0, 0, -15}, {0, 0, 15}, 6, false, 1);
@@ -136,6 +143,10 @@ void RegisterDemoScene() {
         GameObject* b = GameObject::Create("Balloon");
         b->SetTag("balloon");
         b->AddComponent<DemoRiser>();
+        // Each balloon its own colour, drawn in front of the scenery.
+        static const char* const kColours[] = {"balloon_red", "balloon_yellow", "balloon_blue", "balloon_green"};
+        static int next = 0;
+        b->AddComponent<Sprite>()->SetSprite("physics", kColours[next++ % 4]);
         return b;
     });
     SceneManager::Register("_demo", BuildDemo);
