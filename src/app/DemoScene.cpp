@@ -11,8 +11,9 @@
 #include "engine/Time.h"
 #include "game/Database.h"
 #include "game/GameAudioManager.h"
-#include "game/WorldTemplates.h"
 #include "game/GameManager.h"
+#include "game/PanelManager.h"
+#include "game/WorldTemplates.h"
 #include "util/Timer.h"
 #include "util/Tween.h"
 
@@ -118,6 +119,7 @@ void BuildDemo() {
     GameAudioManager::Create();
     GameManager::Create();
     Database::Create();
+    PanelManager::Create();
 
     GameObject* star = GameObject::Create("Star");
     star->GetTransform().SetPosition({1850, 1000, 10});
