@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "game/BackgroundBase.h"
+#include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/WorldTemplates.h"
 
@@ -54,11 +55,9 @@ void BuildGallery() {
     if (!world) return;
     world->AddComponent<GalleryView>();
 
-    // Each world family has its own ambience.
-    static const char* const kAmbience[] = {"AMBIENT_TOWN",   "AMBIENT_TOWN",    "AMBIENT_FOREST", "AMBIENT_FOREST",
-                                            "AMBIENT_DESERT1", "AMBIENT_FOREST", "AMBIENT_DESERT2", "AMBIENT_FOREST",
-                                            "AMBIENT_DESERT1", "AMBIENT_DESERT2"};
-    if (GameAudioManager* audio = GameAudioManager::Create()) audio->PlaySound(kAmbience[galleryWorld - 1], true);
+    if (GameAudioManager* audio = GameAudioManager::Create()) {
+        audio->PlaySound(BackgroundManager::AmbientForWorld(galleryWorld), true);
+    }
     if (galleryWipe >= 0) {
         // The day's black wipe, stopped part of the way; each world shows another pattern.
         GameObject* mask = GameObject::Create("BlackMask");

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <sstream>
 
 namespace engine {
 
@@ -83,21 +82,21 @@ void CutoffMesh::Draw(Canvas& canvas) {
         canvas.DrawFullScreen(*image, c);
         return;
     }
-    if (w != valuesWidth || h != valuesHeight || builtKey.rfind(pattern + "|", 0) != 0) {
+    const bool newValues = w != valuesWidth || h != valuesHeight || pattern != valuesPattern;
+    if (newValues) {
         valuesWidth = w;
         valuesHeight = h;
+        valuesPattern = pattern;
         values.resize(static_cast<std::size_t>(w) * h);
         const float proportion = static_cast<float>(h) / static_cast<float>(w);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 values[static_cast<std::size_t>(y) * w + x] =
                     PatternValue(pattern, (x + 0.5f) / w, 1 - (y + 0.5f) / h, proportion);
-        builtKey.clear();
     }
-    std::ostringstream key;
-    key << pattern << '|' << cutoff << '|' << w << 'x' << h;
-    if (!image || key.str() != builtKey) {
-        builtKey = key.str();
+    // The mask is remade only when the cut-off moves (or the pattern or size changed).
+    if (newValues || !image || image->Width() != w || image->Height() != h || cutoff != builtCutoff) {
+        builtCutoff = cutoff;
         // White where drawn; the colour comes in as the tint.
         std::vector<std::uint8_t> rgba(values.size() * 4, 255);
         for (std::size_t i = 0; i < values.size(); ++i) rgba[i * 4 + 3] = IsDrawn(values[i], cutoff) ? 255 : 0;

@@ -42,7 +42,8 @@ private:
     std::unique_ptr<Image> image;
     std::vector<float> values;  // the pattern at the mask's resolution
     int valuesWidth = 0, valuesHeight = 0;
-    std::string builtKey;
+    std::string valuesPattern;  // the pattern `values` hold
+    float builtCutoff = -1;     // the cut-off `image` was made at
 };
 
 } // namespace engine

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 namespace engine {
 
@@ -163,11 +162,11 @@ std::string TextLabel::StripStyleCodes(std::string_view t) {
     return out;
 }
 
-std::string TextLabel::Key() const {
-    std::ostringstream k;
-    k << font << '|' << size << '|' << lineSpacing << '|' << static_cast<int>(alignment) << '|' << outlineWidth << '|'
-      << outlineColor.r << ',' << outlineColor.g << ',' << outlineColor.b << ',' << outlineColor.a << '|' << text;
-    return k.str();
+bool TextLabel::LookChanged() const {
+    // Field by field, without building anything: labels are asked on every drawn frame.
+    return font != committed.font || size != committed.size || lineSpacing != committed.lineSpacing ||
+           outlineWidth != committed.outlineWidth || alignment != committed.alignment ||
+           outlineColor != committed.outlineColor || text != committed.text;
 }
 
 Vector2 TextLabel::RenderedSize() const {
@@ -178,9 +177,9 @@ Vector2 TextLabel::RenderedSize() const {
 void TextLabel::Commit() {
     if (!Graphics::IsOpen()) return;
     const float scale = Graphics::RasterScale();
-    const std::string key = Key();
-    if (image && key == committedKey && scale == committedScale) return;
-    committedKey = key;
+    // Also when the last look made no image (nothing but style codes): nothing to redo.
+    if (scale == committedScale && !LookChanged()) return;
+    committed = {font, size, lineSpacing, outlineWidth, alignment, outlineColor, text};
     committedScale = scale;
     image.reset();
     const int pixels = std::max(4, static_cast<int>(std::lround(size * scale)));

@@ -66,10 +66,18 @@ private:
     std::string text;
     Color color = Color::White();
     std::unique_ptr<Image> image;
-    std::string committedKey;  // everything the image was made from
+    /// Everything the image is made from, to tell when it must be made again.
+    struct Look {
+        std::string font;
+        float size = 0, lineSpacing = 0, outlineWidth = 0;
+        TextAlignment alignment = TextAlignment::Center;
+        Color outlineColor;
+        std::string text;
+    };
+    Look committed;
     float committedScale = 0;
 
-    std::string Key() const;
+    bool LookChanged() const;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "game/BackgroundBase.h"
+#include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/WorldTemplates.h"
@@ -20,8 +21,6 @@ engine::Handle<BackgroundManager> BackgroundManager::Instance;
 namespace {
 
 constexpr int kWorlds = 10;
-constexpr int kLastOrdinaryDay = 39;
-constexpr int kFinalDay = 40;
 constexpr int kFirstDragonDay = 3;
 constexpr int kFirstDragonFlies = 8;
 constexpr int kDragonPracticeFlies = 42;

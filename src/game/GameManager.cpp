@@ -15,6 +15,7 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "game/BackgroundManager.h"
+#include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
 #include "game/MaskTemplates.h"
 #include "game/ParticleFX.h"
@@ -523,7 +524,6 @@ void GameManager::FlashLostTreasure(engine::GameObject& display) const {
 namespace {
 
 constexpr float kDayGrowth = 1.8f;
-constexpr int kLastOrdinaryDay = 39;
 constexpr float kDimAlpha = 0.7f;
 constexpr float kSecondaryDimAlpha = 0.8f;
 constexpr float kBossMusicFade = 0.8f;
