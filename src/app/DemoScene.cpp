@@ -12,7 +12,7 @@
 #include "game/Database.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
-#include "game/PanelManager.h"
+#include "ui/PanelManager.h"
 #include "game/WorldTemplates.h"
 #include "util/Timer.h"
 #include "util/Tween.h"

@@ -2,7 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GalleryScene.h"
-#include "game/ControlsGallery.h"
+#include "ui/ControlsGallery.h"
 #include "game/DayCycleGallery.h"
 #include "game/ParticleGallery.h"
 

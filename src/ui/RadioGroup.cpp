@@ -1,9 +1,9 @@
-#include "game/RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include "engine/Fields.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
-#include "game/Radio.h"
+#include "ui/Radio.h"
 
 namespace hamfall {
 

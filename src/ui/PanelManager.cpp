@@ -1,4 +1,4 @@
-#include "game/PanelManager.h"
+#include "ui/PanelManager.h"
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -6,10 +6,10 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "game/BackgroundManager.h"
-#include "game/ConfirmPanel.h"
+#include "ui/ConfirmPanel.h"
 #include "game/GameManager.h"
-#include "game/PanelTemplates.h"
-#include "game/PanelsBase.h"
+#include "ui/PanelTemplates.h"
+#include "ui/PanelsBase.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/PanelManager.h"
+#include "ui/PanelManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -8,12 +8,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/BackgroundManager.h"
-#include "game/ConfirmPanel.h"
+#include "ui/ConfirmPanel.h"
 #include "game/GameManager.h"
-#include "game/GenericButton.h"
-#include "game/PanelTemplates.h"
-#include "game/PanelsBase.h"
-#include "game/Popup.h"
+#include "ui/GenericButton.h"
+#include "ui/PanelTemplates.h"
+#include "ui/PanelsBase.h"
+#include "ui/Popup.h"
 
 #include "support/TempStore.h"
 #include "support/WorldTest.h"

@@ -1,4 +1,4 @@
-#include "game/BasicButton.h"
+#include "ui/BasicButton.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Fields.h"
@@ -9,7 +9,7 @@
 #include "engine/SpriteCollection.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
-#include "game/TouchManager.h"
+#include "combat/TouchManager.h"
 
 namespace hamfall {
 

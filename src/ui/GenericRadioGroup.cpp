@@ -1,7 +1,7 @@
-#include "game/GenericRadioGroup.h"
+#include "ui/GenericRadioGroup.h"
 
 #include "engine/Fields.h"
-#include "game/GenericRadioButton.h"
+#include "ui/GenericRadioButton.h"
 
 namespace hamfall {
 

@@ -1,10 +1,10 @@
-#include "game/GenericSlider.h"
+#include "ui/GenericSlider.h"
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/SlicedSprite.h"
-#include "game/Knob.h"
+#include "ui/Knob.h"
 
 namespace hamfall {
 

@@ -1,6 +1,6 @@
-#include "game/PausePanel.h"
+#include "ui/PausePanel.h"
 
-#include "game/PanelManager.h"
+#include "ui/PanelManager.h"
 
 namespace hamfall {
 

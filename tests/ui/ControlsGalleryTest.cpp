@@ -1,15 +1,15 @@
-#include "game/ControlsGallery.h"
+#include "ui/ControlsGallery.h"
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
-#include "game/BasicSwitch.h"
-#include "game/GenericRadioGroup.h"
-#include "game/GenericSlider.h"
-#include "game/RadioGroup.h"
-#include "game/TouchManager.h"
+#include "ui/BasicSwitch.h"
+#include "ui/GenericRadioGroup.h"
+#include "ui/GenericSlider.h"
+#include "ui/RadioGroup.h"
+#include "combat/TouchManager.h"
 
 #include "support/WorldTest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PanelsBase.h"
+#include "ui/PanelsBase.h"
 
 namespace hamfall {
 

@@ -1,4 +1,4 @@
-#include "game/PanelsBase.h"
+#include "ui/PanelsBase.h"
 
 #include "engine/GameObject.h"
 #include "engine/Handle.h"

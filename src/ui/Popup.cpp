@@ -1,6 +1,6 @@
-#include "game/Popup.h"
+#include "ui/Popup.h"
 
-#include "game/PanelManager.h"
+#include "ui/PanelManager.h"
 
 namespace hamfall {
 

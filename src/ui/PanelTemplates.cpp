@@ -1,13 +1,13 @@
-#include "game/PanelTemplates.h"
+#include "ui/PanelTemplates.h"
 
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SlicedSprite.h"
 #include "engine/TextLabel.h"
-#include "game/ConfirmPanel.h"
-#include "game/GenericButton.h"
-#include "game/PausePanel.h"
+#include "ui/ConfirmPanel.h"
+#include "ui/GenericButton.h"
+#include "ui/PausePanel.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "game/ConfirmPanel.h"
+#include "ui/ConfirmPanel.h"
 
 #include "engine/GameObject.h"
 #include "engine/TextLabel.h"
-#include "game/GenericButton.h"
-#include "game/PanelManager.h"
+#include "ui/GenericButton.h"
+#include "ui/PanelManager.h"
 
 namespace hamfall {
 

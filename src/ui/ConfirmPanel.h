@@ -2,7 +2,7 @@
 
 #include "engine/Event.h"
 #include "engine/Handle.h"
-#include "game/PanelsBase.h"
+#include "ui/PanelsBase.h"
 
 #include <string>
 

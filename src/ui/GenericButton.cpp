@@ -1,4 +1,4 @@
-#include "game/GenericButton.h"
+#include "ui/GenericButton.h"
 
 namespace hamfall {
 

@@ -1,4 +1,4 @@
-#include "game/TouchManager.h"
+#include "combat/TouchManager.h"
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"

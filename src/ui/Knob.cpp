@@ -1,4 +1,4 @@
-#include "game/Knob.h"
+#include "ui/Knob.h"
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Mathf.h"
-#include "game/TouchManager.h"
+#include "combat/TouchManager.h"
 
 namespace hamfall {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/BasicSwitch.h"
+#include "ui/BasicSwitch.h"
 
 namespace hamfall {
 

@@ -1,13 +1,13 @@
-#include "game/GenericRadioButton.h"
+#include "ui/GenericRadioButton.h"
 
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
-#include "game/BasicButton.h"
-#include "game/GenericRadioGroup.h"
-#include "game/TouchManager.h"
+#include "ui/BasicButton.h"
+#include "ui/GenericRadioGroup.h"
+#include "combat/TouchManager.h"
 
 namespace hamfall {
 

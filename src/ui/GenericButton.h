@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Event.h"
-#include "game/BasicButton.h"
+#include "ui/BasicButton.h"
 
 namespace hamfall {
 

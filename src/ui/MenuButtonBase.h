@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vector3.h"
-#include "game/BasicButton.h"
+#include "ui/BasicButton.h"
 
 #include <string_view>
 

@@ -1,13 +1,13 @@
-#include "game/BasicSwitch.h"
+#include "ui/BasicSwitch.h"
 
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
-#include "game/BasicButton.h"
+#include "ui/BasicButton.h"
 #include "game/GameAudioManager.h"
-#include "game/TouchManager.h"
+#include "combat/TouchManager.h"
 
 namespace hamfall {
 

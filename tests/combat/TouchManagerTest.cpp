@@ -1,4 +1,4 @@
-#include "game/TouchManager.h"
+#include "combat/TouchManager.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"

@@ -1,4 +1,4 @@
-#include "game/ViolenceSwitch.h"
+#include "ui/ViolenceSwitch.h"
 
 #include "game/GameManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/MenuButtonBase.h"
+#include "ui/MenuButtonBase.h"
 
 #include "engine/Color.h"
 #include "engine/Fields.h"

@@ -1,4 +1,4 @@
-#include "game/Radio.h"
+#include "ui/Radio.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Fields.h"
@@ -6,10 +6,10 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "game/BasicButton.h"
+#include "ui/BasicButton.h"
 #include "game/GameManager.h"
-#include "game/RadioGroup.h"
-#include "game/TouchManager.h"
+#include "ui/RadioGroup.h"
+#include "combat/TouchManager.h"
 
 namespace hamfall {
 
