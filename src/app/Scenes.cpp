@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GalleryScene.h"
+#include "app/InGameScene.h"
 #include "ui/ControlsGallery.h"
 #include "game/DayCycleGallery.h"
 #include "game/ParticleGallery.h"
@@ -14,6 +15,7 @@ void RegisterScenes() {
     RegisterParticleGallery();
     RegisterDayCycleGallery();
     RegisterControlsGallery();
+    RegisterInGameScene();
 }
 
 } // namespace hamfall

@@ -50,6 +50,7 @@ void Application::BroadcastPause(bool paused) {
 
 void Application::Quit() { quitRequested = true; }
 bool Application::QuitRequested() { return quitRequested; }
+void Application::ClearQuit() { quitRequested = false; }
 
 int Application::RunHeadless(const HeadlessSettings& settings) {
     World& world = World::Get();

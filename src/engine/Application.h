@@ -38,6 +38,8 @@ public:
     /// Asks the run to end after the current frame (the window's close, a quit command).
     static void Quit();
     static bool QuitRequested();
+    /// Forgets a quit request (a new run in the same process).
+    static void ClearQuit();
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/InputScript.h"
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -116,6 +117,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             if (!j["key"].is_string()) { bad("\"key\" must be a key name"); continue; }
             line.action = Action::Key;
             line.target = j["key"].get<std::string>();
+        } else if (j.contains("focus")) {
+            if (!j["focus"].is_boolean()) { bad("\"focus\" must be true or false"); continue; }
+            line.action = Action::Focus;
+            line.focused = j["focus"].get<bool>();
         } else if (j.contains("dump")) {
             if (!j["dump"].is_string()) { bad("\"dump\" must be a file name"); continue; }
             line.action = Action::Dump;
@@ -123,7 +128,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         } else if (j.contains("quit")) {
             line.action = Action::Quit;
         } else {
-            bad("no action (phase, tap, drag, key, dump or quit)");
+            bad("no action (phase, tap, drag, key, focus, dump or quit)");
             continue;
         }
         script.lines.push_back(std::move(line));
@@ -203,6 +208,8 @@ void InputScript::Run(const Line& line, double now) {
         Input::QueueKey(line.target, true);
         keysToRelease.push_back(line.target);
         break;
+    // As a window losing or regaining the keyboard focus reports it.
+    case Action::Focus: Application::BroadcastFocus(line.focused); break;
     case Action::Dump: StateDump::Write(line.target); break;
     case Action::Quit: quit = true; break;
     }

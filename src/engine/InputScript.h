@@ -34,7 +34,7 @@ public:
     static Vector2 WorldToScreen(const Vector3& world);
 
 private:
-    enum class Action { Touch, Tap, Drag, Key, Dump, Quit };
+    enum class Action { Touch, Tap, Drag, Key, Focus, Dump, Quit };
     struct Line {
         int number = 0;
         std::optional<double> at;      // "t"
@@ -47,6 +47,7 @@ private:
         Vector3 from;
         std::string target;            // tap target, drag "from" name, key name, dump file
         double duration = 0;
+        bool focused = true;           // "focus"
     };
     struct Gesture {
         Line line;

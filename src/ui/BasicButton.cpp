@@ -74,11 +74,15 @@ void BasicButton::OnPress(const engine::Touch& touch) {
 void BasicButton::OnRelease(const engine::Touch& touch) {
     const bool over = TouchManager::HitsCollider(touch.position, GetGameObject().GetComponent<engine::Collider>());
     if (buttonEnabled) ShowImage(baseSprite.Get(), normalId);
-    if (over && buttonEnabled && CurrentGameState() != GameState::TRANSITION) {
-        ButtonClickSound();
-        OnButtonPress();
-    }
+    if (over) Press();
     fingerId = -1;
+}
+
+bool BasicButton::Press() {
+    if (!buttonEnabled || CurrentGameState() == GameState::TRANSITION) return false;
+    ButtonClickSound();
+    OnButtonPress();
+    return true;
 }
 
 void BasicButton::ButtonClickSound() {

@@ -38,6 +38,9 @@ public:
     void ButtonClickSound();
     /// The click action; nothing in the base.
     virtual void OnButtonPress() {}
+    /// Clicks the button as a finger lifted over it would (the back key's way in); false when
+    /// the button takes no clicks now.
+    bool Press();
 
     void Awake() override;
     void Start() override;

@@ -7,7 +7,37 @@
 
 namespace hamfall {
 
-void RadioGroup::Awake() { Manager = GameManager::GetInstance(); }
+engine::Handle<RadioGroup> RadioGroup::hookedGroup;
+
+void RadioGroup::Awake() {
+    Manager = GameManager::GetInstance();
+    // The game manager reaches the selector through its hooks while one is on screen.
+    engine::Handle<RadioGroup> self = this;
+    auto& hooks = GameManager::Hooks::Current();
+    hooks.enableArrowButton = [self](int kind) {
+        if (RadioGroup* g = self.Get())
+            if (Radio* radio = g->At(kind)) radio->Enable();
+    };
+    hooks.updateArrowLabel = [self](int kind) {
+        if (RadioGroup* g = self.Get()) g->UpdateRadioLabel(kind);
+    };
+    hooks.clickArrowButton = [self](int kind) {
+        RadioGroup* g = self.Get();
+        if (!g || !g->At(kind)) return false;
+        g->Clicked(kind);
+        return true;
+    };
+    hookedGroup = self;
+}
+
+void RadioGroup::OnDestroy() {
+    if (hookedGroup.Get() != this) return;
+    hookedGroup.Reset();
+    auto& hooks = GameManager::Hooks::Current();
+    hooks.enableArrowButton = nullptr;
+    hooks.updateArrowLabel = nullptr;
+    hooks.clickArrowButton = nullptr;
+}
 
 Radio* RadioGroup::At(int index) const {
     if (index < 0 || index >= static_cast<int>(Buttons.size())) return nullptr;

@@ -29,10 +29,13 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void ReportFields(engine::Fields& f) const override;
 
 private:
     Radio* At(int index) const;
+    /// The group whose members the game manager's hooks call.
+    static engine::Handle<RadioGroup> hookedGroup;
 };
 
 }  // namespace hamfall

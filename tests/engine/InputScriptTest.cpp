@@ -107,6 +107,19 @@ TEST_F(InputScripts, DragMovesEveryFrameAndLiftsAtItsEnd) {
     }
 }
 
+// A focus line reaches components as a window's focus change does.
+TEST_F(InputScripts, FocusLinesReachComponents) {
+    struct Listener : Component {
+        std::vector<bool> seen;
+        void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+    };
+    auto* listener = GameObject::Create("Listener")->AddComponent<Listener>();
+    LogCapture log;
+    Run("{\"focus\": false}\n{\"after\": 0.2, \"focus\": true}\n{\"focus\": \"yes\"}\n", 5);
+    EXPECT_EQ(listener->seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "input:3: \"focus\" must be true or false; line skipped"));
+}
+
 TEST_F(InputScripts, KeysDumpsQuitAndBadLines) {
     LogCapture log;
     std::string dump = ::testing::TempDir() + "/inputscript-dump.json";

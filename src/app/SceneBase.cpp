@@ -1,0 +1,37 @@
+#include "app/SceneBase.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "game/Database.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
+#include "game/ScreenAnchor.h"
+#include "ui/PanelManager.h"
+
+namespace hamfall {
+
+void CreateCameraAndAnchors() {
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({1024, 768, -1000});
+    cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+
+    struct Anchor {
+        const char* name;
+        ScreenAnchor::Side side;
+    };
+    for (const Anchor& a : {Anchor{"Anchor_MC", ScreenAnchor::Side::MIDDLE_CENTER},
+                            Anchor{"Anchor_TC", ScreenAnchor::Side::TOP_CENTER},
+                            Anchor{"Anchor_LC", ScreenAnchor::Side::LEFT_CENTER}})
+        engine::GameObject::Create(a.name)->AddComponent<ScreenAnchor>()->side = a.side;
+}
+
+void CreateSingletons() {
+    // Each Create returns the live instance when there is one.
+    GameAudioManager::Create();
+    GameManager::Create();
+    Database::Create();
+    PanelManager::Create();
+}
+
+}  // namespace hamfall
