@@ -145,6 +145,7 @@ int Application::RunWindowed(const WindowSettings& settings) {
     };
     refreshSize();
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+    Screen::SetNeverSleep(Screen::NeverSleep());
 
     // Window points to drawing pixels (they differ on HiDPI screens).
     auto toPixels = [&](int x, int y) {
@@ -224,6 +225,14 @@ int Application::RunWindowed(const WindowSettings& settings) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         world.Step(std::clamp(dt, 0.0, 1.0));
+        // Without vertical sync the loop would spin; the target rate spaces the frames.
+        if (const int fps = Screen::TargetFrameRate(); fps > 0) {
+            const auto slot = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(1.0 / fps));
+            const auto left = slot - std::chrono::steady_clock::now();
+            if (left > std::chrono::milliseconds(1))
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        }
     }
     world.render = nullptr;
     BroadcastPause(true);

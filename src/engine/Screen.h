@@ -11,6 +11,19 @@ public:
     static void SetSize(int width, int height);
     /// Height divided by width.
     static float Proportion() { return static_cast<float>(Height()) / static_cast<float>(Width()); }
+
+    /// Keeps the display awake (no screen saver, no dimming) while set, as during the intro.
+    static void SetNeverSleep(bool neverSleep);
+    static bool NeverSleep();
+
+    /// Frames per second the window aims at; 0 or less: as fast as the display shows them.
+    static void SetTargetFrameRate(int fps);
+    static int TargetFrameRate();
+
+    /// The drawing quality: 0 plain (nearest-pixel scaling), 1 smooth (linear filtering of
+    /// textures made from then on).
+    static void SetQualityLevel(int level);
+    static int QualityLevel();
 };
 
 } // namespace engine

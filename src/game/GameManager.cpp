@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
@@ -100,6 +101,9 @@ void GameManager::Awake() {
     engine::DontDestroyOnLoad(&GetGameObject());
     Instance = this;
     engine::Time::SetTimeScale(1);
+    engine::Screen::SetTargetFrameRate(kTargetFrameRate);
+    // Small screens draw plainly.
+    engine::Screen::SetQualityLevel(engine::Screen::Width() > 1024 ? 1 : 0);
     SceneryHooks::Current().isHqEnabled = [] {
         const GameManager* manager = GetInstance();
         return manager ? manager->IsHqEnabled() : true;
@@ -811,6 +815,7 @@ void GameManager::HideBlackMask(std::function<void()> callback) {
 void GameManager::Reset() {
     maskCounter = 0;
     engine::Time::SetTimeScale(1);
+    engine::Screen::SetTargetFrameRate(kTargetFrameRate);
 }
 
 void GameManager::LeaveFinishedDayForMenu() {

@@ -256,6 +256,7 @@ public:
     static constexpr float kBlackMaskZ = -350;
     static constexpr float kDimMaskZ = -250;
     static constexpr float kDimFade = 0.5f;
+    static constexpr int kTargetFrameRate = 60;
 
     // ---- Fields ----------------------------------------------------------------------------------
 

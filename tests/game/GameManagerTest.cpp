@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 #include "game/GameAudioManager.h"
 #include "game/SceneryHooks.h"
@@ -129,6 +130,19 @@ TEST_F(GameManagerTest, ConstructionValues) {
     EXPECT_EQ(manager.ammunition, (Ammo{0, 0, 0, 0, 0}));
     EXPECT_FALSE(manager.bossEscaped);
     EXPECT_EQ(manager.mask, nullptr);
+}
+
+// Made, the manager sets the pace and the drawing quality for the screen it runs on.
+TEST_F(GameManagerTest, CreationSetsFrameRateAndQualityByScreenWidth) {
+    for (int width : {1024, 1280}) {
+        World::Reset();
+        engine::Screen::SetSize(width, 768);
+        engine::Screen::SetTargetFrameRate(0);
+        GameManager::Create();
+        EXPECT_EQ(engine::Screen::TargetFrameRate(), 60);
+        EXPECT_EQ(engine::Screen::QualityLevel(), width > 1024 ? 1 : 0) << width;
+    }
+    engine::Screen::SetSize(1920, 1080);
 }
 
 // ---- The store ------------------------------------------------------------------------------------

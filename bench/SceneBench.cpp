@@ -1,0 +1,67 @@
+// One frame of the main menu and one of a day with nothing in the air, as the game builds them:
+// the whole runtime with every component of those scenes, drawing left out.
+#include "app/Scenes.h"
+#include "engine/GameObject.h"
+#include "engine/GamePaths.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "game/GameManager.h"
+#include "game/PrefKeys.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+// A store of a player who has seen every help panel and practice, so a day opens straight into
+// play.
+void OpenSeasonedStore() {
+    const fs::path dir = fs::temp_directory_path() / "hamfall-bench-scenes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PlayerPrefs::Open((dir / PlayerPrefs::kFileName).string());
+    for (const char* panel : hamfall::PrefKeys::helpPanels) PlayerPrefs::SetInt(panel, 1);
+    for (const char* flag : {hamfall::PrefKeys::gunPractice, hamfall::PrefKeys::fluffyPractice,
+                             hamfall::PrefKeys::veryFirstRun, hamfall::PrefKeys::arrowShopOnDay2})
+        PlayerPrefs::SetInt(flag, 1);
+    PlayerPrefs::Save();
+}
+
+// Loads `scene` and runs it until its wipe and opening are over.
+void Enter(const std::string& scene) {
+    World::Reset();
+    Log::SetEchoToStderr(false);
+    GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
+    Screen::SetSize(1920, 1080);
+    OpenSeasonedStore();
+    static bool registered = false;
+    if (!registered) hamfall::RegisterScenes();
+    registered = true;
+    SceneManager::LoadSceneNow(scene);
+    for (int i = 0; i < 300; ++i) World::Get().Step(1.0 / 60);
+}
+
+void Run(benchmark::State& state, const std::string& scene) {
+    Enter(scene);
+    for (auto _ : state) World::Get().Step(1.0 / 60);
+    const hamfall::GameManager* gm = hamfall::GameManager::GetInstance();
+    state.counters["state"] = gm ? static_cast<double>(gm->State) : -1;
+    state.counters["objects"] = static_cast<double>(World::Get().ObjectCount());
+    World::Reset();
+    PlayerPrefs::Close();
+}
+
+void BM_MenuFrame(benchmark::State& state) { Run(state, "_menu"); }
+void BM_IdleDayFrame(benchmark::State& state) { Run(state, "_ingame"); }
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleDayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
