@@ -1,0 +1,12 @@
+#include "ui/ButtonAchievements.h"
+
+#include "ui/CommandPatterns.h"
+
+namespace hamfall {
+
+void ButtonAchievements::OnButtonPress() {
+    if (CommandPatterns::Paused()) return;
+    CommandPatterns::ShowPanel("AchievementsPanel");
+}
+
+}  // namespace hamfall

@@ -1,0 +1,9 @@
+#include "ui/ButtonArrowShopHelpScreen.h"
+
+#include "ui/CommandPatterns.h"
+
+namespace hamfall {
+
+void ButtonArrowShopHelpScreen::OnButtonPress() { CommandPatterns::ShowPanel("ArrowShopPanel"); }
+
+}  // namespace hamfall

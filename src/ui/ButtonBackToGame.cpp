@@ -1,0 +1,13 @@
+#include "ui/ButtonBackToGame.h"
+
+#include "ui/CommandPatterns.h"
+
+namespace hamfall {
+
+void ButtonBackToGame::OnButtonPress() {
+    if (CommandPatterns::QuestionUp()) return;
+    buttonEnabled = false;
+    CommandPatterns::RemovePanel();
+}
+
+}  // namespace hamfall

@@ -1,0 +1,9 @@
+#include "ui/ButtonDone.h"
+
+#include "ui/CommandPatterns.h"
+
+namespace hamfall {
+
+void ButtonDone::OnButtonPress() { CommandPatterns::RemovePanel(); }
+
+}  // namespace hamfall

@@ -1,0 +1,12 @@
+#include "ui/ButtonHelpScreens.h"
+
+#include "ui/CommandPatterns.h"
+
+namespace hamfall {
+
+void ButtonHelpScreens::OnButtonPress() {
+    if (CommandPatterns::QuestionUp()) return;
+    CommandPatterns::ShowPanel("MainMenuHelpPanel");
+}
+
+}  // namespace hamfall
