@@ -8,9 +8,15 @@
 #include "game/BackgroundManager.h"
 #include "ui/ConfirmPanel.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
+#include "ui/HandDirections.h"
+#include "ui/HelpTemplates.h"
 #include "ui/PanelTemplates.h"
+#include "ui/PointingHand.h"
 #include "ui/PanelsBase.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace hamfall {
@@ -55,6 +61,7 @@ std::vector<PanelManager::PanelEntry> PanelManager::DefaultCatalogue() {
                            "AchievementsPanel", "NextDayPanel", "GameOverPanel", "practice_gun_ctrl", "StamoraPanel",
                            "StamoraRewardPanel", "StamoraErrorPanel", "StamoraDisconnectPanel"})
         out.push_back({id, kConfirmAnchor});
+    for (const char* id : PrefKeys::helpPanels) out.push_back({id, kConfirmAnchor});
     return out;
 }
 
@@ -68,6 +75,8 @@ void PanelManager::Awake() {
     Instance = this;
     if (panels.empty()) panels = DefaultCatalogue();
     RegisterPanelTemplates();
+    RegisterHelpTemplates();
+    if (!theHand) theHand = engine::Resources::Load(kPointingHandPath);
     PlugHooks();
 }
 
@@ -134,16 +143,26 @@ PanelsBase* PanelManager::ShowPanel(const std::string& panelID) {
         return nullptr;
     }
     if (GameManager* gm = GameManager::GetInstance()) gm->PauseGame();
+    // The depth of the panel below, which the new one must stand in front of.
+    std::optional<float> belowZ;
     if (const StackItem* top = GetTopmostWindow())
         if (engine::GameObject* o = top->panelObject.Get())
-            if (PanelsBase* p = o->GetComponent<PanelsBase>()) p->HidePanel(false);
+            if (PanelsBase* p = o->GetComponent<PanelsBase>()) {
+                p->HidePanel(false);
+                belowZ = p->visibleDestPos.z;
+            }
 
     engine::GameObject* object = CreateNewPanel(panelID);
     if (!object) return nullptr;
     windowStack.emplace_back(panelID, object);
     lastPanelId = panelID;
     PanelsBase* panel = object->GetComponent<PanelsBase>();
-    if (panel) panel->ShowPanel(StackZ(kPanelZ) - kZStep * static_cast<float>(hadPrevPanel));
+    float z = StackZ(kPanelZ) - kZStep * static_cast<float>(hadPrevPanel);
+    // The extra step after a removal can bring the panel below to the depth the next one would
+    // take (a help panel closed, then the pause panel and its options); the new one always
+    // stands a step in front, or the panel below would show through it.
+    if (belowZ) z = std::min(z, *belowZ - kZStep);
+    if (panel) panel->ShowPanel(z);
     hadPrevPanel = 0;
     return panel;
 }
@@ -321,9 +340,15 @@ engine::GameObject* PanelManager::InitHand(const std::string& parentName, const 
     } else {
         hand->GetTransform().SetPosition(deltaPos);
     }
-    // The hand's own motion (direction, delay) belongs to the pointing hand component.
-    (void)direction;
-    (void)delay;
+    if (PointingHand* pointer = hand->GetComponent<PointingHand>()) {
+        if (const auto dir = ParseHandDirection(direction)) {
+            pointer->SetupHand(*dir);
+        } else {
+            // Left as its template made it, so it still shows, pointing its default way.
+            engine::Log::Warning("PanelManager: unknown hand direction \"" + direction + "\"; the hand keeps its own");
+        }
+        pointer->StartTheAction(delay);
+    }
     return hand;
 }
 

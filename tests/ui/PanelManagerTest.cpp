@@ -155,6 +155,23 @@ TEST_F(PanelManagerTest, ShowingPausesBehindOneMaskAndStacksNearerTheViewer) {
     EXPECT_EQ(StackIds(), (std::vector<std::string>{"TestA", "TestC"}));
 }
 
+// The last panel closed leaves the extra step behind for the next one (a help panel closed, then
+// the pause panel): the panel opened over that one still stands in front of it.
+TEST_F(PanelManagerTest, APanelOverOneOpenedAfterARemovalStandsInFrontOfIt) {
+    ASSERT_NE(pm->ShowPanel("TestA"), nullptr);
+    Seconds(0.6);
+    pm->RemovePanel();
+    Seconds(0.6);
+    PanelsBase* b = pm->ShowPanel("TestB");
+    ASSERT_NE(b, nullptr);
+    Seconds(0.6);
+    EXPECT_EQ(Local(&b->GetGameObject()).z, -300);  // one step nearer after the removal
+    PanelsBase* c = pm->ShowPanel("TestC");
+    ASSERT_NE(c, nullptr);
+    Seconds(0.6);
+    EXPECT_EQ(Local(&c->GetGameObject()).z, -320) << "not at the depth of the panel below";
+}
+
 TEST_F(PanelManagerTest, RemovingTheLastPanelResumesAsAskedAndCallsBackAtOnce) {
     struct Case {
         bool toTransition;
@@ -398,6 +415,7 @@ TEST_F(PanelManagerTest, ClosingAPopupTakesItOffWithoutResumingAndBringsBackTheP
 }
 
 TEST_F(PanelManagerTest, TheHandIsPlacedAtItsObjectOrInTheWorld) {
+    pm->theHand = nullptr;
     EXPECT_EQ(pm->InitHand("", "BR", {1, 2, 3}, 0), nullptr);  // no hand template
     engine::Resources::Register("Test/Hand", [] { return GameObject::Create("Hand"); });
     pm->theHand = engine::Resources::Load("Test/Hand");

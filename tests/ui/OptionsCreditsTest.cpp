@@ -1,0 +1,332 @@
+#include "combat/TouchManager.h"
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSilentBackend.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/TextLabel.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/BackgroundManager.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
+#include "game/PrefKeys.h"
+#include "ui/BasicSwitch.h"
+#include "ui/CreditsPanel.h"
+#include "ui/GenericRadioGroup.h"
+#include "ui/GenericSlider.h"
+#include "ui/HelpTemplates.h"
+#include "ui/OptionsPanel.h"
+#include "ui/PanelManager.h"
+
+#include "support/TempStore.h"
+#include "support/WorldTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hamfall {
+namespace {
+
+using engine::GameObject;
+using engine::Input;
+using engine::Vector2;
+using engine::Vector3;
+using engine::World;
+
+// The menu with the options and credits at hand: a camera over the reference frame on a 4:3
+// screen of 2048 × 1536 pixels (screen points are world units), "Anchor_MC", the tracker, a
+// game manager on a real store, a silent sound manager and the panel manager.
+class OptionsCreditsTest : public testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        GameManager::Hooks::Reset();
+        BackgroundManager::Hooks::Reset();
+        OptionsPanel::Hooks::Reset();
+        engine::Audio::OpenSilent();
+        engine::Screen::SetSize(2048, 1536);
+        store = std::make_unique<testing::TempStore>("hamfall-options");
+        ASSERT_TRUE(store->Opened());
+        {
+            World::BuildScope scope;
+            GameObject* cam = GameObject::Create("Main Camera");
+            cam->SetTag("MainCamera");
+            cam->GetTransform().SetPosition({1024, 768, -1000});
+            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+            GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
+            TouchManager::Create();
+            gm = GameManager::Create();
+            audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
+            auto clip = std::make_shared<const engine::AudioClip>("BUTTONCLICK", 0.2,
+                                                                  [] { return engine::AudioClip::Samples{}; });
+            audio->soundClips.push_back({"BUTTONCLICK", std::move(clip), AudioGroup::SFX});
+            pm = PanelManager::Create();
+        }
+        Frame();
+        gm->State = GameState::MENU;
+        engine::Time::SetTimeScale(1);
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        GameManager::Hooks::Reset();
+        BackgroundManager::Hooks::Reset();
+        OptionsPanel::Hooks::Reset();
+        engine::Audio::OpenSilent();
+        engine::Screen::SetSize(1920, 1080);
+        store.reset();
+    }
+
+    static void Frame(double dt = 1.0 / 40) { World::Get().Step(dt); }
+    static void Seconds(double s, double dt = 1.0 / 40) {
+        for (double t = 0; t < s - 1e-9; t += dt) Frame(dt);
+    }
+    static void Down(Vector2 at) {
+        Input::QueueFingerDown(0, at);
+        Frame();
+    }
+    static void Move(Vector2 at) {
+        Input::QueueFingerMove(0, at);
+        Frame();
+    }
+    static void Up(Vector2 at) {
+        Input::QueueFingerUp(0, at);
+        Frame();
+    }
+    static void Tap(const std::string& name) {
+        const GameObject* o = GameObject::Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const Vector3 p = o->GetTransform().Position();
+        Down({p.x, p.y});
+        Up({p.x, p.y});
+    }
+    static Vector2 At(const std::string& name) {
+        const Vector3 p = GameObject::Find(name)->GetTransform().Position();
+        return {p.x, p.y};
+    }
+    // The clicks started since the last call, with their volumes.
+    std::vector<float> Clicks() {
+        std::vector<float> out;
+        for (const auto& [voice, v] : engine::Audio::Silent()->Voices())
+            if (v.clip && v.clip->Name() == "BUTTONCLICK" && !seen.count(voice)) {
+                seen.insert(voice);
+                out.push_back(v.volume);
+            }
+        return out;
+    }
+    OptionsPanel* ShowOptions() {
+        auto* options = dynamic_cast<OptionsPanel*>(pm->ShowPanel("OptionsPanel"));
+        Seconds(0.6);
+        Clicks();
+        return options;
+    }
+
+    std::unique_ptr<testing::TempStore> store;
+    GameManager* gm = nullptr;
+    GameAudioManager* audio = nullptr;
+    PanelManager* pm = nullptr;
+    std::set<engine::AudioVoice> seen;
+};
+
+// ---- Options ------------------------------------------------------------------------------------
+
+TEST_F(OptionsCreditsTest, TheOptionsOpenWithTheGamesSettings) {
+    audio->musicVol = 0.25f;
+    audio->sfxVol = 0.5f;
+    gm->SetControl(true);
+    gm->violence = 1;
+    OptionsPanel* options = ShowOptions();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->visibleDestPos, Vector3(0, 0, -280));
+    EXPECT_EQ(options->hiddenDestPos, Vector3(0, -1100, -280));
+    EXPECT_EQ(options->GetTransform().LocalScale(), Vector3(1, 1, 1));
+    EXPECT_FLOAT_EQ(options->musicSlider->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(options->sfxSlider->GetValue(), 0.5f);
+    EXPECT_FLOAT_EQ(At("MusicKnob").x - At("MusicSlider").x, -300 + 600 * 0.25f) << "the knob shows the value";
+    EXPECT_EQ(options->ctrlRadioGroup->GetSelectedIndex(), 1);
+    EXPECT_TRUE(options->bloodSwitch->switched);
+    for (const char* name : {"MusicSlider", "SfxSlider", "MusicKnob", "SfxKnob", "ControlMode0", "ControlMode1",
+                             "BloodSwitch", "ButtonOK"})
+        EXPECT_NE(GameObject::Find(name), nullptr) << name;
+}
+
+TEST_F(OptionsCreditsTest, TheEffectsKnobIsHeardOnceWhenTheFingerLifts) {
+    audio->sfxVol = 1;
+    OptionsPanel* options = ShowOptions();
+    ASSERT_NE(options, nullptr);
+    const Vector2 knob = At("SfxKnob");
+    Down(knob);
+    Move({knob.x - 150, knob.y});
+    Move({knob.x - 300, knob.y});
+    EXPECT_FLOAT_EQ(options->sfxSlider->GetValue(), 0.5f);
+    EXPECT_FLOAT_EQ(audio->sfxVol, 1) << "nothing changes while the knob moves";
+    EXPECT_TRUE(Clicks().empty());
+    Up({knob.x - 300, knob.y});
+    EXPECT_FLOAT_EQ(audio->sfxVol, 0.5f);
+    EXPECT_EQ(Clicks(), std::vector<float>{0.5f}) << "one click, at the new volume";
+    Seconds(0.5);
+    EXPECT_TRUE(Clicks().empty());
+}
+
+TEST_F(OptionsCreditsTest, TheMusicFollowsItsKnobWhileItMoves) {
+    audio->musicVol = 0.5f;
+    OptionsPanel* options = ShowOptions();
+    ASSERT_NE(options, nullptr);
+    const Vector2 knob = At("MusicKnob");
+    Down(knob);
+    Move({knob.x + 120, knob.y});
+    EXPECT_FLOAT_EQ(audio->musicVol, 0.7f);
+    Move({knob.x + 240, knob.y});
+    EXPECT_FLOAT_EQ(audio->musicVol, 0.9f);
+    Up({knob.x + 240, knob.y});
+    EXPECT_FLOAT_EQ(audio->musicVol, 0.9f);
+    EXPECT_TRUE(Clicks().empty()) << "the music slider makes no click";
+}
+
+TEST_F(OptionsCreditsTest, OkStoresEverySettingAndClosesWithOrWithoutAGun) {
+    for (bool withGun : {false, true}) {
+        SCOPED_TRACE(withGun ? "with a gun" : "in the menu");
+        gm->SetControl(false);
+        gm->violence = 0;
+        std::vector<int> told;
+        OptionsPanel::Hooks::Current().setControlMode = [&told](int mode) { told.push_back(mode); };
+        GameObject* gun = withGun ? GameObject::Create("GunHandle") : nullptr;
+        OptionsPanel* options = ShowOptions();
+        ASSERT_NE(options, nullptr);
+        const Vector2 knob = At("MusicKnob");
+        Down(knob);
+        Move({knob.x - 450, knob.y});  // music to 0
+        Up({knob.x - 450, knob.y});
+        Tap("ControlMode1");
+        Tap("BloodSwitch");
+        EXPECT_EQ(gm->violence, 1) << "blood changes at once";
+        EXPECT_FALSE(gm->GetControl()) << "the mode waits for OK";
+        Tap("ButtonOK");
+        EXPECT_FALSE(pm->HasActivePanels());
+        EXPECT_TRUE(gm->GetControl());
+        EXPECT_EQ(told, withGun ? std::vector<int>{1} : std::vector<int>{}) << "no gun, none touched";
+        ASSERT_TRUE(store->Reopen());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::defaultControl.name, 0), 1);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::violence.name, 0), 1);
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(PrefKeys::musicVolume.name, 1), 0);
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(PrefKeys::sfxVolume.name, 0), 1);
+        Seconds(0.7);
+        if (gun) engine::Destroy(gun);
+        Frame();
+    }
+}
+
+TEST_F(OptionsCreditsTest, BloodOffIsStoredAsZero) {
+    gm->violence = 1;
+    ShowOptions();
+    Tap("BloodSwitch");
+    EXPECT_EQ(gm->violence, 0);
+    Tap("ButtonOK");
+    ASSERT_TRUE(store->Reopen());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::violence.name, 1), 0);
+}
+
+// ---- Credits ------------------------------------------------------------------------------------
+
+class CreditsTest : public OptionsCreditsTest {
+protected:
+    CreditsPanel* ShowCredits(std::vector<TextLines> text) {
+        auto* credits = dynamic_cast<CreditsPanel*>(pm->ShowPanel("CreditsPanel"));
+        if (credits) credits->theText = std::move(text);
+        return credits;
+    }
+    static float Y(const CreditsPanel* c, int i) { return c->lines[i]->GetTransform().LocalPosition().y; }
+    static const engine::TextLabel* Label(const CreditsPanel* c, int i) {
+        return c->lines[i]->GetComponent<engine::TextLabel>();
+    }
+};
+
+TEST_F(CreditsTest, EightBlankLinesOf85FillTheColumnFromTheTop) {
+    auto* credits = dynamic_cast<CreditsPanel*>(pm->ShowPanel("CreditsPanel"));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FLOAT_EQ(credits->center, 340);
+    ASSERT_EQ(credits->lines.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(credits->lines[i]->GetTransform().Parent(), &credits->GetTransform());
+        EXPECT_EQ(credits->lines[i]->GetTransform().LocalPosition(), Vector3(0, 255 - 85.0f * i, -3));
+        EXPECT_EQ(Label(credits, i)->Text(), "");
+    }
+    // The game's own credits, from the content.
+    ASSERT_FALSE(credits->theText.empty());
+    EXPECT_EQ(credits->theText.front().id, "Hamfall");
+    bool sdl = false;
+    for (const TextLines& line : credits->theText) sdl = sdl || line.id.find("SDL2") != std::string::npos;
+    EXPECT_TRUE(sdl);
+}
+
+TEST_F(CreditsTest, ALinePassing340WrapsTo680BelowWithTheNextEntry) {
+    CreditsPanel* credits = ShowCredits({{"A", {1, 0, 0, 1}}, {"B", {0, 1, 0, 1}}, {"C", {0, 0, 1, 1}}});
+    ASSERT_NE(credits, nullptr);
+    engine::Time::SetTimeScale(0);  // real time scrolls them
+    // 15 units a frame: line 0 reaches 345 in the sixth frame.
+    for (int i = 0; i < 5; ++i) Frame(0.125);
+    EXPECT_FLOAT_EQ(Y(credits, 0), 330);
+    EXPECT_EQ(Label(credits, 0)->Text(), "");
+    Frame(0.125);
+    EXPECT_FLOAT_EQ(Y(credits, 0), 345 - 680);
+    EXPECT_EQ(Label(credits, 0)->Text(), "A");
+    EXPECT_EQ(Label(credits, 0)->GetColor().r, 1);
+    EXPECT_EQ(credits->currentItem, 1);
+    // Faded at the edges: nearly clear just in at the bottom, half way out near the top.
+    EXPECT_NEAR(Label(credits, 0)->GetColor().a, (-335.0f + 255) / 85 + 1, 1e-4);
+    EXPECT_NEAR(Label(credits, 1)->GetColor().a, 1 - (260.0f - 255) / 85, 1e-4);
+    EXPECT_FLOAT_EQ(Label(credits, 4)->GetColor().a, 1) << "untouched in the middle";
+}
+
+TEST_F(CreditsTest, FewerEntriesThanLinesRepeatWithinOneScreen) {
+    CreditsPanel* credits = ShowCredits({{"A", {1, 0, 0, 1}}, {"B", {0, 1, 0, 1}}, {"C", {0, 0, 1, 1}}});
+    ASSERT_NE(credits, nullptr);
+    Seconds(6, 0.1);  // every line has wrapped once
+    const char* expected[] = {"A", "B", "C", "A", "B", "C", "A", "B"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Label(credits, i)->Text(), expected[i]) << i;
+        EXPECT_EQ(Label(credits, i)->GetColor().b, expected[i][0] == 'C' ? 1 : 0) << i;
+    }
+    EXPECT_EQ(credits->currentItem, 2);
+}
+
+TEST_F(CreditsTest, AHeldFingerScrollsFiveTimesFaster) {
+    CreditsPanel* credits = ShowCredits({{"A", {1, 1, 1, 1}}});
+    ASSERT_NE(credits, nullptr);
+    Frame(0.1);
+    float before = Y(credits, 3);
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(Y(credits, 3) - before, 12);
+    EXPECT_EQ(credits->speed, 120);
+    Down({200, 1400});  // anywhere, on no control
+    before = Y(credits, 3);
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(Y(credits, 3) - before, 60);
+    EXPECT_EQ(credits->speed, 600);
+    Up({200, 1400});
+    Frame(0.1);  // the lift is the finger's last frame
+    EXPECT_EQ(credits->speed, 120);
+}
+
+TEST_F(CreditsTest, OkClosesTheCredits) {
+    CreditsPanel* credits = ShowCredits({{"A", {1, 1, 1, 1}}});
+    ASSERT_NE(credits, nullptr);
+    Seconds(0.6);
+    engine::Handle<GameObject> panel(&credits->GetGameObject());
+    Tap("ButtonOK");
+    EXPECT_FALSE(pm->HasActivePanels());
+    Seconds(0.7);
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(gm->State, GameState::MENU);
+}
+
+}  // namespace
+}  // namespace hamfall
