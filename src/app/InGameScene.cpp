@@ -7,10 +7,14 @@
 #include "engine/TextLabel.h"
 #include "game/ArrowTypes.h"
 #include "game/BackgroundManager.h"
+#include "game/DayContent.h"
 #include "game/GameManager.h"
+#include "game/Spawn.h"
+#include "progress/AlertDisplay.h"
 #include "progress/LostTreasureDisplay.h"
 #include "progress/ScoreLabelAutoUpdate.h"
 #include "ui/BackKey.h"
+#include "ui/ButtonPause.h"
 #include "ui/SceneBuilding.h"
 #include "ui/PauseOnFocusLoss.h"
 #include "ui/Radio.h"
@@ -84,12 +88,31 @@ void BuildArrowButtons() {
     }
 }
 
+// The pause button at the top left, out of the way of the aim.
+void BuildPauseButton(Transform* top) {
+    GameObject* o = MakeChild("ButtonPause", {-930, -90, kHudZ}, top);
+    o->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+    AddSprite(o, "ui", "button_round_blue");
+    auto* button = o->AddComponent<ButtonPause>();
+    button->imageNormal = "button_round_blue";
+    button->imageSelected = "button_round_blue_pressed";
+    AddSprite(MakeChild("Icon", {0, 6, kTextZ}, &o->GetTransform()), "ui", "icon_pause");
+}
+
 void BuildInGame() {
     CreateCameraAndAnchors();
     CreateSingletons();
     Transform* top = Anchor("Anchor_TC");
 
-    GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
+    // The day records, read once per visit of the scene, so edited content shows on the next day.
+    const DayContent days = DayContent::LoadGameContent();
+    if (GameManager* gm = GameManager::GetInstance()) gm->initialDayLength = days.initialDayLength;
+    // The spawner wakes first: the background manager's set-up asks it for the day's world.
+    GameObject::Create("Spawner")->AddComponent<Spawn>()->ApplyDayContent(days);
+    auto* background = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
+    background->helpPanelsDaily = days.helpPanelsDaily;
+    AlertDisplay::Create();
+    BuildPauseButton(top);
     BuildScoreLine(top);
     BuildTreasureRow(top);
     BuildArrowButtons();

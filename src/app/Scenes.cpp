@@ -3,7 +3,12 @@
 #include "app/DemoScene.h"
 #include "app/GalleryScene.h"
 #include "app/InGameScene.h"
+#include "app/IntroScene.h"
+#include "app/MenuScene.h"
+#include "app/StartupScene.h"
+#include "app/WinnerScene.h"
 #include "ui/ControlsGallery.h"
+#include "ui/HelpGallery.h"
 #include "game/DayCycleGallery.h"
 #include "game/ParticleGallery.h"
 
@@ -15,7 +20,12 @@ void RegisterScenes() {
     RegisterParticleGallery();
     RegisterDayCycleGallery();
     RegisterControlsGallery();
+    RegisterHelpGallery();
     RegisterInGameScene();
+    RegisterStartupScene();
+    RegisterIntroScene();
+    RegisterMenuScene();
+    RegisterWinnerScene();
 }
 
 } // namespace hamfall

@@ -5,7 +5,7 @@
 namespace hamfall {
 
 /// The scene a run starts in when no other is asked for.
-inline constexpr std::string_view kStartupScene = "_demo";
+inline constexpr std::string_view kStartupScene = "_init";
 
 /// Registers every scene and template of the game with the runtime.
 void RegisterScenes();

@@ -230,8 +230,9 @@ engine::Routine BackgroundManager::DisplayHelp() {
         co_await engine::NextFrame();
         if (!gm) co_return;
         gm->State = GameState::PLAYING;
-        const bool linked = H().isPlatformAuthorized && H().isPlatformAuthorized();
-        if (!linked && H().showPanel) {
+        // Offered only where the platform link is part of the game (it plugs the hook).
+        const bool canLink = static_cast<bool>(H().isPlatformAuthorized);
+        if (canLink && !H().isPlatformAuthorized() && H().showPanel) {
             H().showPanel("StamoraPanel");
             while (PanelActive()) co_await engine::NextFrame();
             while (gm && gm->isMaskOnScreen) co_await engine::NextFrame();

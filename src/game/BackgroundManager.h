@@ -50,7 +50,7 @@ public:
         std::function<bool()> isPanelActive;
         std::function<int()> confirmStatus;
         std::function<void(const std::string& target, const std::string& direction, engine::Vector3 offset)> initHand;
-        /// The reward platform link is authorized. Default: false (the offer shows).
+        /// The reward platform link is authorized. Empty: there is no link, and no offer to make.
         std::function<bool()> isPlatformAuthorized;
         /// The day title (`DisplayDay`).
         std::function<void(int)> displayDay;

@@ -8,6 +8,7 @@
 #include "engine/Mathf.h"
 #include "engine/Random.h"
 #include "engine/SynthBank.h"
+#include "game/SceneryHooks.h"
 #include "engine/World.h"
 #include "game/ClipType.h"
 #include "util/Tween.h"
@@ -57,10 +58,15 @@ void GameAudioManager::Awake() {
     Instance = this;
     myClips.clear();
     for (std::size_t i = 0; i < soundClips.size(); ++i) myClips.emplace(soundClips[i].id, static_cast<int>(i));
+    SceneryHooks::Current().playSound = [](std::string id, bool loop) {
+        if (GameAudioManager* audio = GetInstance()) audio->PlaySound(id, loop);
+    };
 }
 
 void GameAudioManager::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    if (Instance.Get() != this) return;
+    Instance.Reset();
+    SceneryHooks::Current().playSound = nullptr;
 }
 
 int GameAudioManager::DrawIndex(int count) {

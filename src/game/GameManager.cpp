@@ -112,6 +112,9 @@ void GameManager::Awake() {
         const GameManager* manager = GetInstance();
         return manager ? manager->GetDayLength() : SceneryHooks::kDefaultDayLength;
     };
+    SceneryHooks::Current().enterPlayingState = [] {
+        if (GameManager* manager = GetInstance()) manager->State = GameState::PLAYING;
+    };
     SceneryHooks::Current().hideBlackMask = [](std::function<void()> callback) {
         if (GameManager* manager = GetInstance())
             manager->HideBlackMask(std::move(callback));
@@ -142,6 +145,7 @@ void GameManager::OnDestroy() {
     SceneryHooks::Current().isHqEnabled = nullptr;
     SceneryHooks::Current().dayLength = nullptr;
     SceneryHooks::Current().hideBlackMask = nullptr;
+    SceneryHooks::Current().enterPlayingState = nullptr;
     engine::SceneManager::SceneLoaded().Unsubscribe(sceneLoadedToken);
 }
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -203,6 +205,22 @@ TEST_F(BackgroundManagerTest, WithoutHooksTheFirstDayOpensAndPlayStarts) {
     EXPECT_EQ(play, PlayState::PLAYING);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_EQ(titles, std::vector<int>{1});
+}
+
+// The first day offers the platform link only when the game has one and it is not linked yet.
+TEST_F(BackgroundManagerTest, TheFirstDayOffersThePlatformLinkOnlyWhereThereIsOne) {
+    for (int authorized : {-1, 0, 1}) {
+        std::vector<std::string> shown;
+        BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) { shown.push_back(p); };
+        BackgroundManager::Hooks::Current().isPlatformAuthorized = nullptr;
+        if (authorized >= 0) BackgroundManager::Hooks::Current().isPlatformAuthorized = [=] { return authorized == 1; };
+        auto* bg = StartScene(0);
+        Seconds(0.3);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "StamoraPanel"), authorized == 0 ? 1 : 0) << authorized;
+        EXPECT_EQ(play, PlayState::PLAYING);
+        engine::Destroy(&bg->GetGameObject());
+        Seconds(0.1);
+    }
 }
 
 TEST_F(BackgroundManagerTest, LaterDaysOpenWithTheShopAndStartWhenItCloses) {

@@ -42,7 +42,7 @@ GameRun RunGame(const std::string& name, const std::string& args, const std::str
 } // namespace
 
 TEST(HeadlessRun, FramesAndStateDump) {
-    GameRun r = RunGame("frames", "--frames 120");
+    GameRun r = RunGame("frames", "--frames 120 --scene _demo");
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_TRUE(r.dump.is_object());
     EXPECT_EQ(r.dump["frame"], 120);

@@ -1,0 +1,163 @@
+#include "app/IntroScene.h"
+
+#include "app/SceneBase.h"
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/GamePaths.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Sprite.h"
+#include "engine/TextLabel.h"
+#include "game/IntroScript.h"
+#include "game/ScreenAnchor.h"
+#include "ui/ButtonSkipIntro.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace hamfall {
+
+namespace {
+
+using engine::GameObject;
+using nlohmann::json;
+
+constexpr const char* kCollection = "intro";
+constexpr const char* kTable = "intro_table";
+constexpr float kTableZ = 100;
+constexpr float kTableHeight = 1536;
+constexpr engine::Color kInk{0.35f, 0.2f, 0.1f, 1};
+
+// Top right, a thumb's width in from the corner.
+constexpr engine::Vector3 kSkipPosition{900, -110, -60};
+
+GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vector3 local) {
+    GameObject* o = GameObject::Create(name);
+    if (parent) o->GetTransform().SetParent(parent, false);
+    o->GetTransform().SetLocalPosition(local);
+    return o;
+}
+
+void RegisterPictures(const std::vector<IntroImage>& images) {
+    for (const IntroImage& image : images) {
+        const std::string path = IntroTemplatePath(image.id);
+        if (engine::Resources::Load(path)) continue;
+        engine::Resources::Register(path, [id = image.id] {
+            GameObject* picture = GameObject::Create(id);
+            auto* sprite = picture->AddComponent<engine::Sprite>();
+            sprite->SetSprite(kCollection, id);
+            if (sprite->SpriteId() < 0) engine::Log::Warning("Intro picture '" + id + "' has no art yet");
+            return picture;
+        });
+    }
+}
+
+// Two copies of the table side by side; the intro wraps them as they scroll.
+std::vector<engine::Handle<GameObject>> CreateTables() {
+    // Taller screens than 4:3 would see above the strip: it grows to cover them.
+    const float cover = std::max(1.0f, ScreenAnchor::VisibleHeight() / kTableHeight);
+    std::vector<engine::Handle<GameObject>> tables;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* strip = GameObject::Create("Table" + std::to_string(i + 1));
+        strip->GetTransform().SetPosition({IntroScript::kStripWidth * static_cast<float>(i), 0, kTableZ});
+        // The strip's x is its left edge: the art hangs to the right of it.
+        GameObject* art =
+            Child("TableArt", &strip->GetTransform(), {IntroScript::kStripWidth / 2, kTableHeight / 2 * cover, 0});
+        art->GetTransform().SetLocalScale({1, cover, 1});
+        art->AddComponent<engine::Sprite>()->SetSprite(kCollection, kTable);
+        tables.emplace_back(strip);
+    }
+    return tables;
+}
+
+void CreateSkipButton(const std::string& caption) {
+    GameObject* top = GameObject::Find("Anchor_TC");
+    GameObject* button = Child("ButtonSkipIntro", top ? &top->GetTransform() : nullptr, kSkipPosition);
+    button->AddComponent<engine::Sprite>()->SetSprite("ui", "button_round_blue");
+    auto* skip = button->AddComponent<ButtonSkipIntro>();
+    skip->imageNormal = "button_round_blue";
+    skip->imageSelected = "button_round_blue_pressed";
+    Child("Icon", &button->GetTransform(), {0, 6, -1})->AddComponent<engine::Sprite>()->SetSprite("ui", "icon_skip");
+    auto* label = Child("Caption", &button->GetTransform(), {0, -112, -1})->AddComponent<engine::TextLabel>();
+    label->font = "display";
+    label->size = 52;
+    label->SetColor(engine::Color::White());
+    label->outlineWidth = 5;
+    label->outlineColor = kInk;
+    label->SetText(caption);
+    label->Commit();
+}
+
+void BuildIntro() {
+    CreateCameraAndAnchors();
+    // Also when the intro is started on its own (--scene _cartoon).
+    CreateSingletons();
+    IntroContent content = LoadIntroContent(engine::GamePaths::Content("intro.json"));
+    RegisterPictures(content.images);
+
+    std::vector<engine::Handle<GameObject>> tables = CreateTables();
+    GameObject* holder = GameObject::Create("ImageHolder");
+    holder->GetTransform().SetPosition({0, 0, 0});
+
+    auto* intro = GameObject::Create("Intro")->AddComponent<IntroScript>();
+    intro->images = std::move(content.images);
+    intro->scrollSpeed = content.scrollSpeed;
+    intro->tables = std::move(tables);
+    intro->imageHolder = holder;
+
+    CreateSkipButton(content.skipCaption);
+}
+
+}  // namespace
+
+std::string IntroTemplatePath(const std::string& id) { return "Intro/" + id; }
+
+IntroContent LoadIntroContent(const std::string& path) {
+    IntroContent content;
+    std::ifstream in(path);
+    json doc = in ? json::parse(in, nullptr, false) : json();
+    if (!in || doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Error("Cannot read the intro " + path + "; it has no pictures");
+        return content;
+    }
+    if (doc.contains("scrollSpeed")) {
+        if (doc["scrollSpeed"].is_number() && doc["scrollSpeed"].get<float>() > 0) {
+            content.scrollSpeed = doc["scrollSpeed"].get<float>();
+        } else {
+            engine::Log::Error(path + ": \"scrollSpeed\" is not a speed above 0; " +
+                               std::to_string(content.scrollSpeed) + " is used");
+        }
+    }
+    if (doc.contains("skip") && doc["skip"].is_string()) content.skipCaption = doc["skip"].get<std::string>();
+    const json images = doc.value("images", json::array());
+    if (!images.is_array()) {
+        engine::Log::Error(path + ": \"images\" is not a list; the intro has no pictures");
+        return content;
+    }
+    for (const json& entry : images) {
+        IntroImage image;
+        if (entry.is_string()) {
+            image.id = entry.get<std::string>();
+        } else if (entry.is_object() && entry.contains("id") && entry["id"].is_string()) {
+            image.id = entry["id"].get<std::string>();
+            if (entry.contains("transformDuration") && entry["transformDuration"].is_number())
+                image.transformDuration = entry["transformDuration"].get<float>();
+        }
+        if (image.id.empty()) {
+            engine::Log::Error(path + ": a picture without an id is left out");
+            continue;
+        }
+        content.images.push_back(std::move(image));
+    }
+    return content;
+}
+
+void RegisterIntroScene() {
+    RegisterPictures(LoadIntroContent(engine::GamePaths::Content("intro.json")).images);
+    engine::SceneManager::Register("_cartoon", BuildIntro);
+}
+
+}  // namespace hamfall
