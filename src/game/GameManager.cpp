@@ -653,6 +653,12 @@ engine::Routine GameManager::AfterDayStartRoutine() {
 }
 
 void GameManager::OnSceneLoaded(const std::string& name) {
+    // The dimming masks went with the last scene; a day opening waits while one is up, so a
+    // flag left over from leaving a paused day would hold the next day for ever.
+    isMaskOnScreen = false;
+    maskCounter = 0;
+    theMask.Reset();
+    theSecondMask.Reset();
     if (name == "_ingame") OnDayStarted();
 }
 

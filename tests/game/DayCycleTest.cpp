@@ -201,7 +201,9 @@ TEST_F(DayCycleTest, HideBlackMaskWipesTheMaskAwayThenCallsBack) {
 TEST_F(DayCycleTest, LoadLevelWipesThenLoadsTheSceneKeepingTheMask) {
     int built = 0;
     engine::SceneManager::Register("_daytest_menu", [&] { ++built; });
-    engine::Time::SetTimeScale(0);
+    // Left from a paused day: the dimming mask is up when the player leaves.
+    gm->PauseGame();
+    ASSERT_TRUE(gm->isMaskOnScreen);
     gm->maskCounter = 2;
     gm->LoadLevel("_daytest_menu");
     EXPECT_EQ(gm->maskCounter, 0);
@@ -216,6 +218,9 @@ TEST_F(DayCycleTest, LoadLevelWipesThenLoadsTheSceneKeepingTheMask) {
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "_daytest_menu");
     EXPECT_TRUE(black) << "the wipe stays over the new scene until it hides it";
     EXPECT_FLOAT_EQ(Material(black.Get()).GetColor("_Color").a, 1);
+    // The dimming mask went with the old scene: nothing waits on it in the new one.
+    EXPECT_FALSE(gm->isMaskOnScreen);
+    EXPECT_FALSE(gm->theMask);
 }
 
 TEST_F(DayCycleTest, LoadingTheDaySceneCountsAsADayStart) {

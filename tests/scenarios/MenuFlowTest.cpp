@@ -1,61 +1,12 @@
 // Launches the real game binary headless from the start-up scene, as a player would: the intro
 // on the first launch, skipped by a tap, the menu on the next launch with the same save, and
 // Play on a fresh save going straight into the first day.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include "support/GameLaunch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Launch {
-    int exitCode = -1;
-    json dump;
-};
-
-class MenuFlowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("hamfall-menuflow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // One launch on this test's data folder; `script` lines are written as the input script.
-    Launch Run(const std::string& name, const std::string& script, const std::string& args = "") {
-        const fs::path input = dir / (name + ".jsonl");
-        std::ofstream(input) << script;
-        const fs::path out = dir / (name + ".json");
-        const std::string cmd = std::string(HAMFALL_BINARY) + " --headless --scene _init --data-dir " +
-                                (dir / "data").string() + " --input " + input.string() + " --dump-state " +
-                                out.string() + " " + args + " 2>" + (dir / (name + ".log")).string();
-        const int status = std::system(cmd.c_str());
-        Launch launch;
-        launch.exitCode = WEXITSTATUS(status);
-        launch.dump = Read(out);
-        return launch;
-    }
-    static json Read(const fs::path& file) {
-        std::ifstream in(file);
-        return in ? json::parse(in, nullptr, false) : json();
-    }
-    static const json* Object(const json& dump, const std::string& name) {
-        if (!dump.contains("objects")) return nullptr;
-        for (const json& o : dump["objects"])
-            if (o.value("name", "") == name) return &o;
-        return nullptr;
-    }
-
-    fs::path dir;
-};
+using MenuFlowTest = hamfall::testing::GameLaunch;
 
 TEST_F(MenuFlowTest, TheIntroPlaysOnceAndASkipLeadsToTheMenuForGood) {
     const std::string inIntro = (dir / "in-intro.json").string();
