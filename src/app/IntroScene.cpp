@@ -12,6 +12,7 @@
 #include "game/IntroScript.h"
 #include "game/ScreenAnchor.h"
 #include "ui/ButtonSkipIntro.h"
+#include "ui/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,13 +34,6 @@ constexpr engine::Color kInk{0.35f, 0.2f, 0.1f, 1};
 
 // Top right, a thumb's width in from the corner.
 constexpr engine::Vector3 kSkipPosition{900, -110, -60};
-
-GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vector3 local) {
-    GameObject* o = GameObject::Create(name);
-    if (parent) o->GetTransform().SetParent(parent, false);
-    o->GetTransform().SetLocalPosition(local);
-    return o;
-}
 
 void RegisterPictures(const std::vector<IntroImage>& images) {
     for (const IntroImage& image : images) {
@@ -65,7 +59,7 @@ std::vector<engine::Handle<GameObject>> CreateTables() {
         strip->GetTransform().SetPosition({IntroScript::kStripWidth * static_cast<float>(i), 0, kTableZ});
         // The strip's x is its left edge: the art hangs to the right of it.
         GameObject* art =
-            Child("TableArt", &strip->GetTransform(), {IntroScript::kStripWidth / 2, kTableHeight / 2 * cover, 0});
+            MakeChild("TableArt", {IntroScript::kStripWidth / 2, kTableHeight / 2 * cover, 0}, &strip->GetTransform());
         art->GetTransform().SetLocalScale({1, cover, 1});
         art->AddComponent<engine::Sprite>()->SetSprite(kCollection, kTable);
         tables.emplace_back(strip);
@@ -75,13 +69,13 @@ std::vector<engine::Handle<GameObject>> CreateTables() {
 
 void CreateSkipButton(const std::string& caption) {
     GameObject* top = GameObject::Find("Anchor_TC");
-    GameObject* button = Child("ButtonSkipIntro", top ? &top->GetTransform() : nullptr, kSkipPosition);
+    GameObject* button = MakeChild("ButtonSkipIntro", kSkipPosition, top ? &top->GetTransform() : nullptr);
     button->AddComponent<engine::Sprite>()->SetSprite("ui", "button_round_blue");
     auto* skip = button->AddComponent<ButtonSkipIntro>();
     skip->imageNormal = "button_round_blue";
     skip->imageSelected = "button_round_blue_pressed";
-    Child("Icon", &button->GetTransform(), {0, 6, -1})->AddComponent<engine::Sprite>()->SetSprite("ui", "icon_skip");
-    auto* label = Child("Caption", &button->GetTransform(), {0, -112, -1})->AddComponent<engine::TextLabel>();
+    MakeChild("Icon", {0, 6, -1}, &button->GetTransform())->AddComponent<engine::Sprite>()->SetSprite("ui", "icon_skip");
+    auto* label = MakeChild("Caption", {0, -112, -1}, &button->GetTransform())->AddComponent<engine::TextLabel>();
     label->font = "display";
     label->size = 52;
     label->SetColor(engine::Color::White());

@@ -22,6 +22,7 @@
 #include "ui/MenuButtonNew.h"
 #include "ui/MenuButtonNewReset.h"
 #include "ui/MenuButtonNewStart.h"
+#include "ui/SceneBuilding.h"
 
 #include <string>
 
@@ -74,20 +75,13 @@ public:
     void ReportFields(engine::Fields& f) const override { f("shownAlpha", shownAlpha); }
 };
 
-GameObject* Child(const std::string& name, Transform* parent, Vector3 local) {
-    GameObject* o = GameObject::Create(name);
-    if (parent) o->GetTransform().SetParent(parent, false);
-    o->GetTransform().SetLocalPosition(local);
-    return o;
-}
-
 Transform* Anchor(const char* name) {
     GameObject* anchor = GameObject::Find(name);
     return anchor ? &anchor->GetTransform() : nullptr;
 }
 
 engine::TextLabel* Caption(Transform* parent, const std::string& text, Vector3 local, float size) {
-    auto* label = Child("Caption", parent, local)->AddComponent<engine::TextLabel>();
+    auto* label = MakeChild("Caption", local, parent)->AddComponent<engine::TextLabel>();
     label->font = "display";
     label->size = size;
     label->SetColor(Color::White());
@@ -109,7 +103,7 @@ template <class Button>
 Button* LevelButton(Transform* holder, const MenuButtonLook& look, const char* tag, Vector3 visible, float hiddenX,
                     float scale, bool shown) {
     const Vector3 hidden{hiddenX, visible.y, visible.z};
-    GameObject* o = Child(look.name, holder, shown ? visible : hidden);
+    GameObject* o = MakeChild(look.name, shown ? visible : hidden, holder);
     o->SetTag(tag);
     o->GetTransform().SetLocalScale({scale, scale, 1});
     auto* sprite = o->AddComponent<engine::Sprite>();
@@ -132,18 +126,18 @@ Button* LevelButton(Transform* holder, const MenuButtonLook& look, const char* t
 template <class Button>
 Button* RoundButton(const char* name, const char* colour, const char* icon, int row) {
     const Vector3 at{kRoundFirst.x, kRoundFirst.y - kRoundStep * static_cast<float>(row), kRoundFirst.z};
-    GameObject* o = Child(name, Anchor("Anchor_TC"), at);
+    GameObject* o = MakeChild(name, at, Anchor("Anchor_TC"));
     const std::string art = std::string("button_round_") + colour;
     o->AddComponent<engine::Sprite>()->SetSprite("ui", art);
     auto* button = o->AddComponent<Button>();
     button->imageNormal = art;
     button->imageSelected = art + "_pressed";
-    Child("Icon", &o->GetTransform(), {0, 6, -1})->AddComponent<engine::Sprite>()->SetSprite("ui", icon);
+    MakeChild("Icon", {0, 6, -1}, &o->GetTransform())->AddComponent<engine::Sprite>()->SetSprite("ui", icon);
     return button;
 }
 
 void CreateMenuButtons() {
-    GameObject* holder = Child("MenuButtonHolder", Anchor("Anchor_TC"), kHolderPosition);
+    GameObject* holder = MakeChild("MenuButtonHolder", kHolderPosition, Anchor("Anchor_TC"));
     holder->SetTag("menubuttonholder");
     Transform* h = &holder->GetTransform();
     const auto row = [](int i) { return Vector3{0, -kRowStep * static_cast<float>(i), 0}; };
@@ -173,7 +167,7 @@ void BuildMenu() {
     if (!engine::Resources::Load(WorldTemplatePath(1))) RegisterWorldTemplates();
     engine::Instantiate(engine::Resources::Load(WorldTemplatePath(1)), {0, 0, kWorldZ}, {0, 0, 0});
 
-    GameObject* pigs = Child("MenuPigs", Anchor("Anchor_LC"), {330, -60, -20});
+    GameObject* pigs = MakeChild("MenuPigs", {330, -60, -20}, Anchor("Anchor_LC"));
     pigs->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
     pigs->AddComponent<engine::Sprite>()->SetSprite("ui", "menu_background_pigs");
     CreateTitleBanner(0, -230, -30, 0.85f, Anchor("Anchor_TC"));

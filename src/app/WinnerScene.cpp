@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/WorldTemplates.h"
 #include "ui/ButtonMenuWinner.h"
+#include "ui/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,16 +42,9 @@ constexpr float kLongestRoll = EndScroller::kEndY - 768 - 200;
 // the heroes at the bottom of the picture.
 constexpr Vector3 kMenuButtonPosition{790, -100, -60};
 
-GameObject* Child(const std::string& name, Transform* parent, Vector3 local) {
-    GameObject* o = GameObject::Create(name);
-    if (parent) o->GetTransform().SetParent(parent, false);
-    o->GetTransform().SetLocalPosition(local);
-    return o;
-}
-
 engine::TextLabel* Label(Transform* parent, const std::string& text, Vector3 local, const std::string& font, float size,
                          Color color) {
-    auto* label = Child("Line", parent, local)->AddComponent<engine::TextLabel>();
+    auto* label = MakeChild("Line", local, parent)->AddComponent<engine::TextLabel>();
     label->font = font;
     label->size = size;
     label->SetColor(color);
@@ -64,7 +58,7 @@ engine::TextLabel* Label(Transform* parent, const std::string& text, Vector3 loc
 void CreateCredits(const EndCredits& credits) {
     GameObject* middle = GameObject::Find("Anchor_MC");
     GameObject* roll =
-        Child("EndCredits", middle ? &middle->GetTransform() : nullptr, {0, EndScroller::kStartY, kCreditsZ});
+        MakeChild("EndCredits", {0, EndScroller::kStartY, kCreditsZ}, middle ? &middle->GetTransform() : nullptr);
     float y = 0;
     for (const EndCreditLine& line : credits.lines) {
         if (-y > kLongestRoll) {
@@ -79,13 +73,13 @@ void CreateCredits(const EndCredits& credits) {
 
 void CreateMenuButton(const std::string& caption) {
     GameObject* top = GameObject::Find("Anchor_TC");
-    GameObject* o = Child("ButtonMenuWinner", top ? &top->GetTransform() : nullptr, kMenuButtonPosition);
+    GameObject* o = MakeChild("ButtonMenuWinner", kMenuButtonPosition, top ? &top->GetTransform() : nullptr);
     o->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
     o->AddComponent<engine::Sprite>()->SetSprite("ui", "button_big_green");
     auto* button = o->AddComponent<ButtonMenuWinner>();
     button->imageNormal = "button_big_green";
     button->imageSelected = "button_big_green_pressed";
-    Child("Icon", &o->GetTransform(), {-125, 8, -1})->AddComponent<engine::Sprite>()->SetSprite("ui", "icon_home");
+    MakeChild("Icon", {-125, 8, -1}, &o->GetTransform())->AddComponent<engine::Sprite>()->SetSprite("ui", "icon_home");
     Label(&o->GetTransform(), caption, {40, 8, -2}, "display", 62, Color::White());
 }
 
@@ -96,7 +90,7 @@ void BuildWinner() {
     if (!engine::Resources::Load(WorldTemplatePath(1))) RegisterWorldTemplates();
     engine::Instantiate(engine::Resources::Load(WorldTemplatePath(1)), {0, 0, kWorldZ}, {0, 0, 0});
     GameObject* middle = GameObject::Find("Anchor_MC");
-    Child("WinnerPicture", middle ? &middle->GetTransform() : nullptr, {0, 0, kPictureZ})
+    MakeChild("WinnerPicture", {0, 0, kPictureZ}, middle ? &middle->GetTransform() : nullptr)
         ->AddComponent<engine::Sprite>()
         ->SetSprite("intro", "winner");
 

@@ -33,8 +33,7 @@
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
 
-#include "support/TempStore.h"
-#include "support/WorldTest.h"
+#include "support/MenuUiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -57,69 +56,8 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::World;
 
-// The menu's interface as the game has it: a camera over the reference frame (on a 4:3 screen
-// of 2048 × 1536 pixels, so screen points are world units), "Anchor_MC" at the centre, the
-// tracker, a game manager on a real store, a silent sound manager and the panel manager.
-class HelpScreensTest : public testing::WorldTest {
+class HelpScreensTest : public testing::MenuUiTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        OptionsPanel::Hooks::Reset();
-        engine::Audio::OpenSilent();
-        engine::Screen::SetSize(2048, 1536);
-        store = std::make_unique<testing::TempStore>("hamfall-help");
-        ASSERT_TRUE(store->Opened());
-        {
-            World::BuildScope scope;
-            GameObject* cam = GameObject::Create("Main Camera");
-            cam->SetTag("MainCamera");
-            cam->GetTransform().SetPosition({1024, 768, -1000});
-            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
-            GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
-            TouchManager::Create();
-            gm = GameManager::Create();
-            audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
-            auto clip = std::make_shared<const engine::AudioClip>("BUTTONCLICK", 0.2,
-                                                                  [] { return engine::AudioClip::Samples{}; });
-            audio->soundClips.push_back({"BUTTONCLICK", std::move(clip), AudioGroup::SFX});
-            pm = PanelManager::Create();
-        }
-        Frame();
-        gm->State = GameState::MENU;
-        engine::Time::SetTimeScale(1);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        OptionsPanel::Hooks::Reset();
-        engine::Audio::OpenSilent();
-        engine::Screen::SetSize(1920, 1080);
-        store.reset();
-    }
-
-    static void Frame(double dt = 1.0 / 40) { World::Get().Step(dt); }
-    static void Seconds(double s, double dt = 1.0 / 40) {
-        for (double t = 0; t < s - 1e-9; t += dt) Frame(dt);
-    }
-    static void Down(int finger, Vector2 at) {
-        Input::QueueFingerDown(finger, at);
-        Frame();
-    }
-    static void Move(int finger, Vector2 at) {
-        Input::QueueFingerMove(finger, at);
-        Frame();
-    }
-    static void Up(int finger, Vector2 at) {
-        Input::QueueFingerUp(finger, at);
-        Frame();
-    }
-    static void Tap(Vector2 at) {
-        Down(0, at);
-        Up(0, at);
-    }
     // A drag of `dx` units to the right from (1000, 900), in two moves, lifted where it ends.
     static void Swipe(float dx) {
         Down(0, {1000, 900});
@@ -137,11 +75,6 @@ protected:
         return help;
     }
     static float StripX(const MainMenuHelpScreens* help) { return help->content->GetTransform().LocalPosition().x; }
-
-    std::unique_ptr<testing::TempStore> store;
-    GameManager* gm = nullptr;
-    GameAudioManager* audio = nullptr;
-    PanelManager* pm = nullptr;
 };
 
 // ---- Every template ---------------------------------------------------------------------------

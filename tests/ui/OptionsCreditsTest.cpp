@@ -23,8 +23,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PanelManager.h"
 
-#include "support/TempStore.h"
-#include "support/WorldTest.h"
+#include "support/MenuUiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,65 +41,12 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::World;
 
-// The menu with the options and credits at hand: a camera over the reference frame on a 4:3
-// screen of 2048 × 1536 pixels (screen points are world units), "Anchor_MC", the tracker, a
-// game manager on a real store, a silent sound manager and the panel manager.
-class OptionsCreditsTest : public testing::WorldTest {
+// The menu with the options and credits at hand.
+class OptionsCreditsTest : public testing::MenuUiTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        OptionsPanel::Hooks::Reset();
-        engine::Audio::OpenSilent();
-        engine::Screen::SetSize(2048, 1536);
-        store = std::make_unique<testing::TempStore>("hamfall-options");
-        ASSERT_TRUE(store->Opened());
-        {
-            World::BuildScope scope;
-            GameObject* cam = GameObject::Create("Main Camera");
-            cam->SetTag("MainCamera");
-            cam->GetTransform().SetPosition({1024, 768, -1000});
-            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
-            GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
-            TouchManager::Create();
-            gm = GameManager::Create();
-            audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
-            auto clip = std::make_shared<const engine::AudioClip>("BUTTONCLICK", 0.2,
-                                                                  [] { return engine::AudioClip::Samples{}; });
-            audio->soundClips.push_back({"BUTTONCLICK", std::move(clip), AudioGroup::SFX});
-            pm = PanelManager::Create();
-        }
-        Frame();
-        gm->State = GameState::MENU;
-        engine::Time::SetTimeScale(1);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        OptionsPanel::Hooks::Reset();
-        engine::Audio::OpenSilent();
-        engine::Screen::SetSize(1920, 1080);
-        store.reset();
-    }
-
-    static void Frame(double dt = 1.0 / 40) { World::Get().Step(dt); }
-    static void Seconds(double s, double dt = 1.0 / 40) {
-        for (double t = 0; t < s - 1e-9; t += dt) Frame(dt);
-    }
-    static void Down(Vector2 at) {
-        Input::QueueFingerDown(0, at);
-        Frame();
-    }
-    static void Move(Vector2 at) {
-        Input::QueueFingerMove(0, at);
-        Frame();
-    }
-    static void Up(Vector2 at) {
-        Input::QueueFingerUp(0, at);
-        Frame();
-    }
+    static void Down(Vector2 at) { MenuUiTest::Down(0, at); }
+    static void Move(Vector2 at) { MenuUiTest::Move(0, at); }
+    static void Up(Vector2 at) { MenuUiTest::Up(0, at); }
     static void Tap(const std::string& name) {
         const GameObject* o = GameObject::Find(name);
         ASSERT_NE(o, nullptr) << name;
@@ -129,10 +75,6 @@ protected:
         return options;
     }
 
-    std::unique_ptr<testing::TempStore> store;
-    GameManager* gm = nullptr;
-    GameAudioManager* audio = nullptr;
-    PanelManager* pm = nullptr;
     std::set<engine::AudioVoice> seen;
 };
 
