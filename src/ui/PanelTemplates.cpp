@@ -128,7 +128,8 @@ B* Button(engine::GameObject* parent, const std::string& name, const std::string
 engine::GameObject* BuildConfirmPanel(const char* name, const char* question) {
     engine::GameObject* root = engine::GameObject::Create(name);
     Frame(Child("Frame", {0, 0, 0}, root), "panel_small", {900, 520}, 80, 80, 80, 80);
-    Text(root, "Label", question, {0, 80, -1}, 72);
+    // Sized for the longest question ("Practice with the dragon first?") inside the frame.
+    Text(root, "Label", question, {0, 80, -1}, 58);
     // The buttons exist before the panel component, which looks them up when it is made.
     Button<ConfirmYes>(root, "ConfirmYes", "button_yes", {-200, -130, -2});
     Button<ConfirmNo>(root, "ConfirmNo", "button_no", {200, -130, -2});
