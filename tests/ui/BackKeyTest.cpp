@@ -15,6 +15,7 @@
 #include "ui/PauseOnFocusLoss.h"
 
 #include "support/TempStore.h"
+#include "support/TestPanel.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +46,7 @@ public:
     void OnButtonPress() override { ++Clicks()[GetGameObject().Name()]; }
 };
 
-GameObject* BuildPanel(const std::string& name) {
-    GameObject* root = GameObject::Create(name);
-    root->AddComponent<PanelsBase>();
-    return root;
-}
+using testing::BuildTestPanel;
 
 // A started game manager and panel stack over a real store, with a pause panel and a plain
 // panel in the catalogue, each with the buttons the key presses.
@@ -65,14 +62,14 @@ protected:
         GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
         gm = GameManager::Create();
         engine::Resources::Register("Panels/PausePanel", [] {
-            GameObject* p = BuildPanel("PausePanel");
+            GameObject* p = BuildTestPanel("PausePanel");
             GameObject* b = GameObject::Create("ButtonBackToGame");
             b->GetTransform().SetParent(&p->GetTransform(), false);
             b->AddComponent<CountingButton>();
             return p;
         });
         engine::Resources::Register("Panels/TestOptions", [] {
-            GameObject* p = BuildPanel("TestOptions");
+            GameObject* p = BuildTestPanel("TestOptions");
             GameObject* b = GameObject::Create("ButtonOK");
             b->GetTransform().SetParent(&p->GetTransform(), false);
             b->AddComponent<CountingButton>();

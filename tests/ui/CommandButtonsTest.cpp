@@ -55,6 +55,7 @@
 #include "ui/PanelsBase.h"
 
 #include "support/TempStore.h"
+#include "support/TestPanel.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +76,7 @@ using engine::World;
 
 constexpr const char* kSummary = "CmdTestSummary";
 
-// A summary-like panel that slides up from below, so its shown and hidden places differ.
-GameObject* BuildTestPanel(const std::string& name) {
-    GameObject* root = GameObject::Create(name);
-    auto* panel = root->AddComponent<PanelsBase>();
-    panel->visibleDestPos = {0, 0, -260};
-    panel->hiddenDestPos = {0, -1300, -260};
-    return root;
-}
+using testing::BuildTestPanel;
 
 // The in-game interface without the game: a camera over the reference frame (a 4:3 screen, so
 // panels show at scale 1), the touch tracker, the game manager on a real store, a silent sound

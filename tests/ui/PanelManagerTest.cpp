@@ -16,6 +16,7 @@
 #include "ui/Popup.h"
 
 #include "support/TempStore.h"
+#include "support/TestPanel.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,7 @@ using engine::GameObject;
 using engine::Vector3;
 using engine::World;
 
-// A plain panel that slides up from below, so shown and hidden places differ.
-GameObject* BuildTestPanel(const std::string& name) {
-    GameObject* root = GameObject::Create(name);
-    auto* panel = root->AddComponent<PanelsBase>();
-    panel->visibleDestPos = {0, 0, -260};
-    panel->hiddenDestPos = {0, -1300, -260};
-    return root;
-}
+using testing::BuildTestPanel;
 
 // A real store, a game manager playing, the scene's centre and a started panel manager with
 // three test panels in its catalogue.
