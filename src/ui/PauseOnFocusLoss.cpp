@@ -11,19 +11,22 @@ void PauseOnFocusLoss::OnApplicationFocus(bool focused) {
     if (focused) {
         pending = false;
     } else {
-        Away();
+        Away("The game lost the focus: paused");
     }
 }
 
 void PauseOnFocusLoss::OnApplicationPause(bool paused) {
     if (paused) {
-        Away();
+        Away("The game went to the background: paused");
     } else {
         pending = false;
     }
 }
 
-void PauseOnFocusLoss::Away() { pending = !PauseNow(); }
+void PauseOnFocusLoss::Away(const char* why) {
+    reason = why;
+    pending = !PauseNow();
+}
 
 void PauseOnFocusLoss::Update() {
     if (pending && PauseNow()) pending = false;
@@ -36,7 +39,7 @@ bool PauseOnFocusLoss::PauseNow() {
     // Paused already (a panel, a question): it stays so until the player resumes.
     if (gm->State == GameState::PAUSED || gm->State == GameState::MENU) return true;
     if (gm->State != GameState::PLAYING) return false;
-    engine::Log::Info("The game lost the focus: paused");
+    engine::Log::Info(reason);
     panels->ShowPanel("PausePanel");
     return true;
 }

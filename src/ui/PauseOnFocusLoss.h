@@ -17,8 +17,10 @@ public:
     void ReportFields(engine::Fields& f) const override;
 
 private:
-    void Away();
+    void Away(const char* why);
     bool PauseNow();
+    /// The log line of the pause to come.
+    const char* reason = "";
 };
 
 }  // namespace hamfall
