@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CommandLine.h"
+#include "combat/AutoPlayer.h"
 #include "app/GalleryScene.h"
 #include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
@@ -57,6 +58,7 @@ int RunApp(int argc, char** argv) {
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;
+    if (o.autoplay) AutoPlayer::Enable();
 
     if (o.headless) {
         Application::HeadlessSettings h;

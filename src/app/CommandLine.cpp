@@ -42,6 +42,7 @@ std::string UsageText() {
            "  --dusk F                with --scene _gallery: time of day, 0 morning to 1 dusk\n"
            "  --wipe F                with --scene _gallery: a black wipe over it at cut-off F (1 none, 0 all)\n"
            "  --physics               with --scene _gallery: the physics playground instead of a world\n"
+           "  --autoplay              the game plays itself: menus, panels, aiming and firing\n"
            "  --help                  show this text\n";
 }
 
@@ -67,6 +68,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--physics") {
             o.physics = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -28,6 +28,7 @@ struct Options {
     float dusk = 0;   // the gallery's time of day, 0 (morning) to 1 (dusk)
     float wipe = -1;  // the gallery's black wipe at this cut-off; -1: none
     bool physics = false;  // the gallery's physics playground instead of a world
+    bool autoplay = false;  // the game plays itself
     bool help = false;
 
     static constexpr int kDefaultFrames = 600;
