@@ -65,12 +65,13 @@ void BuildTreasureRow(Transform* top) {
     }
 }
 
-// The five arrow kinds at the bottom right, each with its count.
+// The five arrow kinds at the bottom left, each with its count; the gun stands at the right, as
+// it shoots up and to the left.
 void BuildArrowButtons() {
     static const std::array<const char*, kArrowKinds> kKinds{"normal", "multi", "fire", "metal", "heavy"};
     static const std::array<const char*, kArrowKinds> kNames{"RadioNormal", "RadioMulti", "RadioFire", "RadioMetal",
                                                              "RadioHeavy"};
-    GameObject* group = MakeChild("ArrowButtonContainer", {1550, 92, kHudZ}, nullptr);
+    GameObject* group = MakeChild("ArrowButtonContainer", {420, 92, kHudZ}, nullptr);
     auto* radios = group->AddComponent<RadioGroup>();
     for (int i = 0; i < kArrowKinds; ++i) {
         GameObject* o = MakeChild(kNames[static_cast<std::size_t>(i)], {(i - 2) * 150.0f, 0, 0}, &group->GetTransform());
