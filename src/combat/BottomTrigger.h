@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+#include <functional>
+
+namespace engine {
+class Collider;
+}  // namespace engine
+
+namespace hamfall {
+
+class GameManager;
+class Spawn;
+
+/// The trigger volume below the bottom of the view. A treasure that falls into it is saved, a
+/// pig scores, a boss ship that falls into it in the boss fight ends the day won; the topmost
+/// ancestor of what arrived is destroyed.
+class BottomTrigger : public engine::Component {
+public:
+    /// Where the trigger reaches the achievements, built apart from it. An empty hook is
+    /// skipped, as a missing scene object is.
+    struct Hooks {
+        /// A treasure fell back and is saved (`CollectTreasure`).
+        std::function<void()> collectTreasure;
+        /// A pig fell out of the view (`PigKill`).
+        std::function<void()> pigKill;
+
+        /// The hooks in use; assign members to plug in.
+        static Hooks& Current();
+        /// Every hook back to empty.
+        static void Reset();
+    };
+
+    /// Points for a pig that falls out of the view.
+    static constexpr int kPigPoints = 300;
+    /// A fallen boss scores this per day played, the current one included.
+    static constexpr int kBossPointsPerDay = 500;
+
+    /// The day script and the game manager, taken when it starts.
+    engine::Handle<Spawn> Spawner;
+    engine::Handle<GameManager> Manager;
+
+    /// Takes the day script and the game manager.
+    void Start() override;
+    /// Saves a treasure, scores a pig or a fallen boss, then destroys the topmost ancestor.
+    void OnTriggerEnter(engine::Collider& other) override;
+    void ReportFields(engine::Fields& f) const override;
+};
+
+}  // namespace hamfall
