@@ -5,6 +5,11 @@
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
+#include "combat/BalloonTemplates.h"
+#include "combat/BossTemplates.h"
+#include "combat/FormationTemplates.h"
+#include "combat/GunTemplates.h"
+#include "combat/PickupTemplates.h"
 #include "game/ArrowTypes.h"
 #include "game/BackgroundManager.h"
 #include "game/DayContent.h"
@@ -32,6 +37,7 @@ using namespace engine;
 // The game screen's controls sit in front of the world and the enemies, behind the dimming mask.
 constexpr float kHudZ = -200;
 constexpr float kTextZ = -2;
+constexpr engine::Vector2 kGunPosition{1840, 120};
 
 Transform* Anchor(const char* name) {
     GameObject* o = GameObject::Find(name);
@@ -103,6 +109,12 @@ void BuildPauseButton(Transform* top) {
 void BuildInGame() {
     CreateCameraAndAnchors();
     CreateSingletons();
+    // Every enemy template before the spawner looks its formations and bosses up.
+    RegisterBalloonTemplates();
+    RegisterFormationTemplates();
+    RegisterBossTemplates();
+    RegisterPickupTemplates();
+    RegisterGunTemplates();
     Transform* top = Anchor("Anchor_TC");
 
     // The day records, read once per visit of the scene, so edited content shows on the next day.
@@ -117,6 +129,13 @@ void BuildInGame() {
     BuildScoreLine(top);
     BuildTreasureRow(top);
     BuildArrowButtons();
+    // The gun at the bottom right: it shoots up and to the left.
+    if (GameObject* gun = CreateGun(nullptr)) {
+        // Only across: its depth keeps its touch area out of the arrows' way.
+        const Vector3 at = gun->GetTransform().Position();
+        gun->GetTransform().SetPosition({kGunPosition.x, kGunPosition.y, at.z});
+    }
+    CreateTriggers(nullptr);
 
     GameObject* keys = GameObject::Create("DayKeys");
     keys->AddComponent<BackKey>()->where = BackKey::Where::DAY;

@@ -7,6 +7,7 @@
 #include "app/MenuScene.h"
 #include "app/StartupScene.h"
 #include "app/WinnerScene.h"
+#include "combat/FormationGallery.h"
 #include "ui/ControlsGallery.h"
 #include "ui/HelpGallery.h"
 #include "game/DayCycleGallery.h"
@@ -18,6 +19,7 @@ void RegisterScenes() {
     RegisterDemoScene();
     RegisterGalleryScene();
     RegisterParticleGallery();
+    RegisterFormationGallery();
     RegisterDayCycleGallery();
     RegisterControlsGallery();
     RegisterHelpGallery();

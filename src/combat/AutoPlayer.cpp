@@ -1,5 +1,7 @@
 #include "combat/AutoPlayer.h"
 
+#include "combat/GunHandler.h"
+
 #include "engine/Camera.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -31,6 +33,7 @@ engine::Handle<AutoPlayer> instance;
 
 // Its own finger, far from those a person's first touches get.
 constexpr int kFinger = 7;
+constexpr float kEscapeMargin = 220;
 
 engine::GameObject* FindActive(const std::string& name) {
     engine::GameObject* o = engine::GameObject::Find(name);
@@ -185,8 +188,9 @@ engine::GameObject* AutoPlayer::ChooseTarget(engine::Vector3& velocity) {
         if (!o->ActiveInHierarchy()) continue;
         const engine::Vector3 p = o->GetTransform().Position();
         seen[Key(o)] = p;
-        // In view and still reachable before it leaves.
-        if (p.y < 60 || p.y > top - 60 || p.x < 40 || p.x > 2008) continue;
+        // In view and still reachable before it leaves: an arrow takes about half a second to
+        // the top, in which a balloon climbs a good 150 units.
+        if (p.y < 60 || p.y > top - kEscapeMargin || p.x < 40 || p.x > 2008) continue;
         if (p.y > bestY) {
             bestY = p.y;
             best = o;
@@ -229,14 +233,20 @@ bool AutoPlayer::PlayTheDay() {
     if (!playState || !ShootingState(playState())) return false;
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
+    // A person waits for the arrow to be loaded, and does not pull an empty gun.
+    if (const GunHandler* gun = handle->GetComponent<GunHandler>(); gun && (!gun->readyToFire || gun->isMouseDown))
+        return false;
+    if (gm->GetAllAmmoAmount() <= 0) return false;
 
-    // Arrows in flight tell their real speed.
+    // Arrows in flight tell their real launch speed: the fastest seen (a spent or slowed one
+    // says nothing of the next shot).
     for (engine::GameObject* a : engine::GameObject::FindGameObjectsWithTag("arrow"))
         if (const auto* body = a->GetComponent<engine::Rigidbody>()) {
             const engine::Vector3 v = body->Velocity();
             const float s = std::sqrt(v.x * v.x + v.y * v.y);
-            if (s > 200) arrowSpeed = s;
+            if (s > observedSpeed) observedSpeed = s;
         }
+    if (observedSpeed > 200) arrowSpeed = observedSpeed;
 
     engine::Vector3 velocity;
     engine::GameObject* target = ChooseTarget(velocity);

@@ -75,6 +75,7 @@ private:
     float nextShot = 0;
     std::map<std::uint64_t, engine::Vector3> lastSeen;
     float lastSeenTime = 0;
+    float observedSpeed = 0;
 };
 
 }  // namespace hamfall
