@@ -233,11 +233,6 @@ bool AutoPlayer::PlayTheDay() {
     if (!playState || !ShootingState(playState())) return false;
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
-    // A person waits for the arrow to be loaded, and does not pull an empty gun.
-    if (const GunHandler* gun = handle->GetComponent<GunHandler>(); gun && (!gun->readyToFire || gun->isMouseDown))
-        return false;
-    if (gm->GetAllAmmoAmount() <= 0) return false;
-
     // Arrows in flight tell their real launch speed: the fastest seen (a spent or slowed one
     // says nothing of the next shot).
     for (engine::GameObject* a : engine::GameObject::FindGameObjectsWithTag("arrow"))
@@ -247,6 +242,10 @@ bool AutoPlayer::PlayTheDay() {
             if (s > observedSpeed) observedSpeed = s;
         }
     if (observedSpeed > 200) arrowSpeed = observedSpeed;
+    // A person waits for the arrow to be loaded, and does not pull an empty gun.
+    if (const GunHandler* gun = handle->GetComponent<GunHandler>(); gun && (!gun->readyToFire || gun->isMouseDown))
+        return false;
+    if (gm->GetAllAmmoAmount() <= 0) return false;
 
     engine::Vector3 velocity;
     engine::GameObject* target = ChooseTarget(velocity);
