@@ -265,6 +265,9 @@ void Arrow::WeldArrow(engine::Collider& c) {
         body->SetUseGravity(true);
         body->SetIsKinematic(false);
     }
+    // A stuck arrow hits nothing more; without its trigger it costs the physics nothing while it
+    // rides its pig or balloon (dozens of them used to be tested against each other every step).
+    if (engine::Collider* own = GetGameObject().GetComponent<engine::Collider>()) own->SetEnabled(false);
     if (childrenFlying) {
         // The fan is still in the air: its balloons join this arrow's and the whole shot is
         // reported once, when the last child is done.

@@ -3,6 +3,7 @@
 #include "combat/Addon.h"
 #include "combat/Addons.h"
 #include "combat/Balloon.h"
+#include "combat/BalloonTemplates.h"
 #include "combat/BaseComplex.h"
 #include "combat/BottomTrigger.h"
 #include "combat/PickupTemplates.h"
@@ -25,6 +26,7 @@
 #include "progress/LostTreasureDisplay.h"
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
+#include "util/Tween.h"
 
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
@@ -166,6 +168,34 @@ INSTANTIATE_TEST_SUITE_P(States, PigFall,
                                            PigFallCase{"GameOver", PlayState::GAMEOVER, 0},
                                            PigFallCase{"GunPractice", PlayState::PRACTICE_GUN, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EdgeTest, ARealPigScoresAtTheBottomAliveOrDead) {
+    CreateTriggers(nullptr);
+    SetPlay(PlayState::PLAYING);
+    struct Case {
+        const char* name;
+        void (*fate)(Pig&);
+    };
+    const Case cases[] = {
+        {"alive", [](Pig&) {}},
+        {"ham", [](Pig& p) { p.TurnIntoHam(); }},
+        {"killed", [](Pig& p) { p.KillIt(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = BuildPig();
+        o->GetTransform().SetPosition({800, BottomTriggerCeiling() + 150, 0});
+        RunFor(kFrame);
+        c.fate(*o->GetComponent<Pig>());
+        ASSERT_TRUE(o->CompareTag("pig")) << "a dead pig is still a pig to the trigger";
+        o->GetComponent<engine::Rigidbody>()->SetVelocity({0, -600, 0});
+        const engine::Handle<GameObject> pig = o;
+        const int before = gm->dailyScore;
+        RunFor(1);
+        EXPECT_FALSE(pig);
+        EXPECT_EQ(gm->dailyScore - before, BottomTrigger::kPigPoints);
+    }
+}
 
 TEST_F(EdgeTest, TheBossFallingOutOfTheViewWinsTheDayOnceWithItsPoints) {
     CreateTriggers(nullptr);
@@ -525,6 +555,35 @@ INSTANTIATE_TEST_SUITE_P(States, PickupDelivery,
                                            DeliveryCase{"NextDay", PlayState::NEXTDAY, false},
                                            DeliveryCase{"Paused", PlayState::PAUSED, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PickupTest, InGunPracticeAReleasedPickupDoesNotFlyButFallsIntoTheBottomTrigger) {
+    SetPlay(PlayState::PRACTICE_GUN);
+    ArrowRow();
+    CreateTriggers(nullptr);
+    gm->ammunition[1] = 0;
+    GameObject* carrier = Carrier({600, 300, -1});
+    engine::Random::Script({0.9f, 0.3f});
+    AddonsOf(carrier)->SetupAddon(false, 600);
+    Addon* addon = PickupOf(carrier);
+    engine::Handle<GameObject> pickup = &addon->GetGameObject();
+    Burst(carrier);
+    float lastY = 1e9f;
+    bool released = false;
+    for (int i = 0; i < 300 && pickup; ++i) {
+        World::Get().Step(kFrame);
+        if (!pickup || !addon->released) continue;
+        released = true;
+        EXPECT_EQ(pickup->GetComponent<Tween>(), nullptr) << "no flight";
+        EXPECT_FALSE(pickup->GetComponent<engine::Rigidbody>()->IsKinematic());
+        const float y = pickup->GetTransform().Position().y;
+        EXPECT_LE(y, lastY) << "it only falls";
+        lastY = y;
+    }
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(pickup);
+    EXPECT_LT(lastY, BottomTriggerCeiling() + 100) << "the bottom trigger took it";
+    EXPECT_EQ(gm->ammunition[1], 0);
+}
 
 TEST_F(PickupTest, ALifePickupWinsATreasureBackAndFliesToItsSlot) {
     MakeSpawn(PickupDay({MagicAddon::LIFE}));
