@@ -7,6 +7,7 @@
 #include "combat/Pig.h"
 #include "combat/Shield.h"
 #include "engine/BoxCollider.h"
+#include "engine/Collider.h"
 #include "engine/FixedJoint.h"
 #include "engine/GameObject.h"
 #include "engine/ParticlePool.h"
@@ -186,6 +187,7 @@ TEST_F(ArrowTest, AHeavyArrowBurstsTwoSmallBalloonsAndWeldsIntoTheThird) {
     ASSERT_EQ(joints.size(), 1u);
     EXPECT_EQ(joints[0]->ConnectedBody(), arrow->GetGameObject().GetComponent<engine::Rigidbody>());
     EXPECT_TRUE(arrow->GetGameObject().GetComponent<engine::Rigidbody>()->UseGravity());
+    EXPECT_FALSE(arrow->GetGameObject().GetComponent<engine::Collider>()->Enabled()) << "a stuck arrow hits nothing";
     EXPECT_EQ(Labels(), (std::vector<std::string>{"50", "55", "120"}));
     EXPECT_EQ(gm->dailyScore, 225);
     EXPECT_NEAR(gm->scoreMultiplier, 1.3f, 1e-5);
