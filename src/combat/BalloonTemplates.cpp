@@ -15,6 +15,7 @@
 #include "engine/SphereCollider.h"
 #include "engine/Sprite.h"
 #include "ui/SceneBuilding.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -183,19 +184,12 @@ BalloonSettings BalloonSettings::Parse(std::string_view text, const std::string&
 }
 
 BalloonSettings BalloonSettings::Load(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
+    if (!text) {
         engine::Log::Error("Balloon content: " + path + " cannot be read; the default balloons are used");
         return Defaults();
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        engine::Log::Error("Balloon content: " + path + " cannot be read; the default balloons are used");
-        return Defaults();
-    }
-    return Parse(text, path);
+    return Parse(*text, path);
 }
 
 const BalloonSettings& BalloonSettings::Current() {

@@ -26,6 +26,7 @@
 #include "engine/SphereCollider.h"
 #include "engine/Sprite.h"
 #include "ui/SceneBuilding.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -617,19 +618,12 @@ BossSettings BossSettings::Parse(std::string_view text, const std::string& sourc
 }
 
 BossSettings BossSettings::Load(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
+    if (!text) {
         engine::Log::Error("Boss content: " + path + " cannot be read; the default ships are used");
         return Defaults();
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        engine::Log::Error("Boss content: " + path + " cannot be read; the default ships are used");
-        return Defaults();
-    }
-    return Parse(text, path);
+    return Parse(*text, path);
 }
 
 const BossSettings& BossSettings::Current() {

@@ -18,6 +18,7 @@
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
 #include "ui/SceneBuilding.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -653,19 +654,12 @@ FormationSettings FormationSettings::Parse(std::string_view text, const std::str
 }
 
 FormationSettings FormationSettings::Load(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
+    if (!text) {
         engine::Log::Error("Formation content: " + path + " cannot be read; the default formations are used");
         return Defaults();
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        engine::Log::Error("Formation content: " + path + " cannot be read; the default formations are used");
-        return Defaults();
-    }
-    return Parse(text, path);
+    return Parse(*text, path);
 }
 
 const FormationSettings& FormationSettings::Current() {

@@ -22,6 +22,7 @@
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
 #include "ui/PanelManager.h"
+#include "util/ContentFile.h"
 #include "ui/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
@@ -232,14 +233,12 @@ const PickupContent& PickupContent::Game() {
 
 PickupContent PickupContent::Load(const std::string& path) {
     PickupContent c;
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (ec || bytes > kMaxFileBytes) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
+    if (!text) {
         engine::Log::Warning("Cannot read the pickup content " + path + "; the built-in values are used");
         return c;
     }
-    std::ifstream in(path);
-    const json doc = json::parse(in, nullptr, false);
+    const json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning("The pickup content " + path + " is not a JSON object; the built-in values are used");
         return c;

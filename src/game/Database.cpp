@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,14 +149,12 @@ bool Database::ActivateFromFile(const std::string& path) {
     service.activated.clear();
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return true;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || size > kMaxFileBytes || !in) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
+    if (!text) {
         engine::Log::Warning("Remote configuration: cannot read " + path + "; the built-in values apply");
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const json document = json::parse(text, nullptr, false);
+    const json document = json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         engine::Log::Warning("Remote configuration: " + path + " is not a JSON object; the built-in values apply");
         return false;

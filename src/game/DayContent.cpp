@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -461,16 +462,12 @@ DayContent StandInContent(const std::string& source) {
 }  // namespace
 
 DayContent DayContent::Load(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || !in || size > kMaxFileBytes) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
+    if (!text) {
         engine::Log::Error("Day content: cannot read " + path + "; every day is a plain stand-in");
         return StandInContent(path);
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, fs::path(path).filename().string());
+    return Parse(*text, std::filesystem::path(path).filename().string());
 }
 
 DayContent DayContent::LoadGameContent() { return Load(engine::GamePaths::Content(kFileName)); }
