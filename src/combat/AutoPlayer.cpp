@@ -1,5 +1,6 @@
 #include "combat/AutoPlayer.h"
 
+#include "combat/Balloon.h"
 #include "combat/GunHandler.h"
 
 #include "engine/Camera.h"
@@ -34,6 +35,8 @@ engine::Handle<AutoPlayer> instance;
 // Its own finger, far from those a person's first touches get.
 constexpr int kFinger = 7;
 constexpr float kEscapeMargin = 220;
+// Balloons this close to the target are hit by the same fan or fire.
+constexpr float kCrowdRadius = 260;
 
 engine::GameObject* FindActive(const std::string& name) {
     engine::GameObject* o = engine::GameObject::Find(name);
@@ -210,20 +213,26 @@ engine::GameObject* AutoPlayer::ChooseTarget(engine::Vector3& velocity) {
     return best;
 }
 
-void AutoPlayer::ChangeKind() {
-    const GameManager* gm = GameManager::GetInstance();
-    if (!gm) return;
-    static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire", "RadioMetal",
-                                                             "RadioHeavy"};
-    std::vector<int> kinds;
+int AutoPlayer::KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours) {
+    const auto has = [&](int k) { return ammo[static_cast<std::size_t>(k)] > 0; };
+    // The right arrow for the target: heavy or metal for a tough balloon, a fan or fire for a
+    // crowd, plain arrows for the rest; what runs short gives way to what is there.
+    constexpr int kNormal = static_cast<int>(ArrowTypes::normal);
+    constexpr int kMulti = static_cast<int>(ArrowTypes::multi);
+    constexpr int kFire = static_cast<int>(ArrowTypes::fire);
+    constexpr int kMetal = static_cast<int>(ArrowTypes::metal);
+    constexpr int kHeavy = static_cast<int>(ArrowTypes::heavy);
+    std::vector<int> wishes;
+    if (targetHP >= 3) wishes = {kHeavy, kMetal};
+    else if (targetHP >= 2) wishes = {kMetal, kHeavy};
+    if (neighbours >= 2) wishes.insert(wishes.end(), {kMulti, kFire});
+    wishes.push_back(kNormal);
+    for (int k : wishes)
+        if (has(k)) return k;
+    if (has(current)) return current;
     for (int k = 0; k < kArrowKinds; ++k)
-        if (gm->ammunition[static_cast<std::size_t>(k)] > 0 && k != gm->currentArrowType) kinds.push_back(k);
-    if (kinds.empty()) return;
-    const int k = kinds[static_cast<std::size_t>(engine::Mathf::RoundToInt(engine::Random::Value() * 100)) % kinds.size()];
-    if (engine::GameObject* radio = FindActive(kRadios[static_cast<std::size_t>(k)])) {
-        Tap(radio->GetTransform().Position());
-        lastAction = std::string("kind ") + kRadios[static_cast<std::size_t>(k)];
-    }
+        if (has(k)) return k;
+    return current;
 }
 
 bool AutoPlayer::PlayTheDay() {
@@ -251,9 +260,28 @@ bool AutoPlayer::PlayTheDay() {
     engine::GameObject* target = ChooseTarget(velocity);
     const float now = engine::Time::RealtimeSinceStartup();
     if (!target || now < nextShot) return false;
-    if (shots > 0 && shots % shotsPerKind == 0 && lastAction.rfind("kind", 0) != 0) {
-        ChangeKind();
-        if (!gesture.empty()) return true;
+    const int targetHP = [&] {
+        const Balloon* b = target->GetComponent<Balloon>();
+        return b ? b->HP : 1;
+    }();
+    int neighbours = 0;
+    const engine::Vector3 at = target->GetTransform().Position();
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("balloon")) {
+        if (o == target || !o->ActiveInHierarchy()) continue;
+        const engine::Vector3 p = o->GetTransform().Position();
+        if ((p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y) < kCrowdRadius * kCrowdRadius) ++neighbours;
+    }
+    std::array<int, kArrowKinds> ammo{};
+    for (int k = 0; k < kArrowKinds; ++k) ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
+    const int kind = KindFor(ammo, gm->currentArrowType, targetHP, neighbours);
+    if (kind != gm->currentArrowType) {
+        static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire",
+                                                                 "RadioMetal", "RadioHeavy"};
+        if (engine::GameObject* radio = FindActive(kRadios[static_cast<std::size_t>(kind)])) {
+            Tap(radio->GetTransform().Position());
+            lastAction = std::string("kind ") + kRadios[static_cast<std::size_t>(kind)];
+            return true;
+        }
     }
 
     const engine::Vector3 gun = handle->GetTransform().Position();

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Vector3.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -24,11 +25,9 @@ public:
     /// Seconds of real time between two decisions (a person's reaction).
     float thinkInterval = 0.12f;
     /// Seconds between shots; a little over the gun's reload.
-    float shotInterval = 0.6f;
+    float shotInterval = 0.52f;
     /// Length of the pull, enough for the gun's full turn.
     float pullLength = 300;
-    /// Every this many shots another arrow kind is chosen, when one has arrows.
-    int shotsPerKind = 6;
     /// Arrow speed until one is seen in flight (units per second).
     float arrowSpeed = 2500;
 
@@ -51,6 +50,9 @@ public:
     /// Where a target at `position` moving at `velocity` will be met by an arrow of `speed`
     /// leaving `from` (a few rounds of refinement; the position itself when no meeting is found).
     static engine::Vector3 Lead(engine::Vector3 from, engine::Vector3 position, engine::Vector3 velocity, float speed);
+    /// The arrow kind for a target of `targetHP` with `neighbours` balloons close by, from the
+    /// arrows owned per kind (-1 or 0: none) and the kind loaded now.
+    static int KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours);
 
 private:
     struct Step {
@@ -65,7 +67,6 @@ private:
     bool HandlePanels();
     bool HandleMenus();
     bool PlayTheDay();
-    void ChangeKind();
     engine::GameObject* ChooseTarget(engine::Vector3& velocity);
     void RunGesture();
 

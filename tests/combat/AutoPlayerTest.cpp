@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace hamfall {
@@ -46,6 +47,25 @@ TEST(AutoPlayerAim, LeadMeetsAMovingTarget) {
     EXPECT_GT(aim.y, at.y);
     EXPECT_EQ(AutoPlayer::Lead(from, at, {}, speed), at) << "a still target is aimed at directly";
     EXPECT_EQ(AutoPlayer::Lead(from, at, velocity, 0), at);
+}
+
+// The right arrow for the target, and what is there when the right one has run out.
+TEST(AutoPlayerAim, TheArrowKindSuitsTheTarget) {
+    struct Case {
+        std::array<int, 5> ammo;
+        int current, hp, neighbours, want;
+    };
+    for (const Case& c : {Case{{10, 5, 5, 5, 5}, 0, 1, 0, 0},    // a lone small balloon: plain
+                          Case{{10, 5, 5, 5, 5}, 0, 3, 0, 4},    // a tough one: heavy
+                          Case{{10, 5, 5, 5, 0}, 0, 3, 0, 3},    // … or metal without heavy
+                          Case{{10, 5, 5, 5, 5}, 0, 2, 0, 3},    // two hit points: metal first
+                          Case{{10, 5, 5, 0, 0}, 0, 1, 3, 1},    // a crowd: the fan
+                          Case{{10, 0, 5, 0, 0}, 0, 1, 3, 2},    // … or fire
+                          Case{{0, -1, -1, -1, 4}, 0, 1, 0, 4},  // only heavy left
+                          Case{{0, 0, 0, 0, 0}, 2, 1, 0, 2}}) {  // nothing at all: stay
+        EXPECT_EQ(AutoPlayer::KindFor(c.ammo, c.current, c.hp, c.neighbours), c.want)
+            << c.hp << " hp, " << c.neighbours << " near";
+    }
 }
 
 }  // namespace
