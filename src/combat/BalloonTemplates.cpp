@@ -21,9 +21,6 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <vector>
@@ -51,11 +48,6 @@ BalloonSettings Defaults() {
     s.kinds["magic"] = {1, 300, 10, 1, 4, 48, -60};
     s.kinds["boss"] = {5, 240, 40, 1, 6, 125, -162};
     return s;
-}
-
-std::optional<BalloonSettings>& CurrentSlot() {
-    static std::optional<BalloonSettings> current;
-    return current;
 }
 
 class Reader {
@@ -184,21 +176,13 @@ BalloonSettings BalloonSettings::Parse(std::string_view text, const std::string&
 }
 
 BalloonSettings BalloonSettings::Load(const std::string& path) {
-    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
-    if (!text) {
-        engine::Log::Error("Balloon content: " + path + " cannot be read; the default balloons are used");
-        return Defaults();
-    }
-    return Parse(*text, path);
+    return LoadContent<BalloonSettings>(path, kMaxFileBytes, "Balloon content",
+                           "the default balloons are used", Defaults);
 }
 
-const BalloonSettings& BalloonSettings::Current() {
-    auto& slot = CurrentSlot();
-    if (!slot) slot = Load(engine::GamePaths::Content(kFileName));
-    return *slot;
-}
+const BalloonSettings& BalloonSettings::Current() { return GameContent<BalloonSettings>::Get(kFileName); }
 
-void BalloonSettings::SetCurrent(BalloonSettings settings) { CurrentSlot() = std::move(settings); }
+void BalloonSettings::SetCurrent(BalloonSettings settings) { GameContent<BalloonSettings>::Set(std::move(settings)); }
 
 const BalloonKind& BalloonSettings::Kind(std::string_view name) const {
     if (auto k = kinds.find(name); k != kinds.end()) return k->second;

@@ -31,10 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -262,11 +259,6 @@ BossSettings Defaults() {
     s.ships["BigBoss8Ball"] = {5, 128, 25, 80, 0.2f, {{4, "wood"}, {5, "metal"}, {6, "wood"}, {8, "metal"}}};
     s.ships["BigBossMaster"] = {6, 125, 25, 90, 0.2f, {{4, "metal"}, {5, "metal"}, {6, "metal"}, {8, "metal"}}};
     return s;
-}
-
-std::optional<BossSettings>& CurrentSlot() {
-    static std::optional<BossSettings> current;
-    return current;
 }
 
 class Reader {
@@ -618,21 +610,12 @@ BossSettings BossSettings::Parse(std::string_view text, const std::string& sourc
 }
 
 BossSettings BossSettings::Load(const std::string& path) {
-    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
-    if (!text) {
-        engine::Log::Error("Boss content: " + path + " cannot be read; the default ships are used");
-        return Defaults();
-    }
-    return Parse(*text, path);
+    return LoadContent<BossSettings>(path, kMaxFileBytes, "Boss content", "the default ships are used", Defaults);
 }
 
-const BossSettings& BossSettings::Current() {
-    auto& slot = CurrentSlot();
-    if (!slot) slot = Load(engine::GamePaths::Content(kFileName));
-    return *slot;
-}
+const BossSettings& BossSettings::Current() { return GameContent<BossSettings>::Get(kFileName); }
 
-void BossSettings::SetCurrent(BossSettings settings) { CurrentSlot() = std::move(settings); }
+void BossSettings::SetCurrent(BossSettings settings) { GameContent<BossSettings>::Set(std::move(settings)); }
 
 const BossTuning& BossSettings::Ship(std::string_view name) const {
     if (auto it = ships.find(name); it != ships.end()) return it->second;

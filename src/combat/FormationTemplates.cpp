@@ -23,10 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 namespace hamfall {
@@ -57,11 +54,6 @@ constexpr float kBalloonZ = -2, kPlatformZ = -1, kBasketZ = -3;
 constexpr float kSmallTop = -70, kBigTop = -108;
 
 constexpr int kWoodShieldHP = 3;
-
-std::optional<FormationSettings>& CurrentSlot() {
-    static std::optional<FormationSettings> current;
-    return current;
-}
 
 class Reader {
 public:
@@ -307,20 +299,28 @@ T* Root(GameObject* root, const FormationVariant& v) {
     return c;
 }
 
-GameObject* BuildBasic(Build& b) {
-    auto* c = Root<Basic>(b.root, b.v);
-    GameObject* balloon = b.Balloon("Balloon", true, 0, 0, "JBalloon1");
-    c->JBalloon1 = Knot(balloon);
-    const float hubY = Lowest({Knot(balloon)}) - b.v.stringLength;
-    c->JBigToPad = b.Knot("JBigToPad", 0, hubY);
+// The pad hanging by its two corners from one hub knot at `hubY`; the balloons' strings to the
+// hub are the caller's. Returns the hub.
+template <class Kind>
+GameObject* HangPadFromHub(Build& b, Kind* c, float hubY) {
+    GameObject* hub = b.Knot("JBigToPad", 0, hubY);
+    c->JBigToPad = hub;
     GameObject* platform = b.Platform("Platform", 0, hubY - b.v.padDrop);
     c->Platform = platform;
     auto [l, r] = b.Corners("JPlatformLeft", "JPlatformRight", platform);
     c->JPlatformLeft = l;
     c->JPlatformRight = r;
-    b.Rope(Knot(balloon), c->JBigToPad.Get());
-    b.Rope(l, c->JBigToPad.Get());
-    b.Rope(r, c->JBigToPad.Get());
+    b.Rope(l, hub);
+    b.Rope(r, hub);
+    return hub;
+}
+
+GameObject* BuildBasic(Build& b) {
+    auto* c = Root<Basic>(b.root, b.v);
+    GameObject* balloon = b.Balloon("Balloon", true, 0, 0, "JBalloon1");
+    c->JBalloon1 = Knot(balloon);
+    GameObject* hub = HangPadFromHub(b, c, Lowest({Knot(balloon)}) - b.v.stringLength);
+    b.Rope(Knot(balloon), hub);
     return b.root;
 }
 
@@ -377,18 +377,10 @@ GameObject* BuildNormalPlusBig(Build& b) {
     c->JBalloonLeft = Knot(left);
     c->JBalloonMiddle = Knot(middle);
     c->JBalloonRight = Knot(right);
-    const float hubY = Lowest({Knot(middle)}) - b.v.stringLength;
-    c->JBigToPad = b.Knot("JBigToPad", 0, hubY);
-    GameObject* platform = b.Platform("Platform", 0, hubY - b.v.padDrop);
-    c->Platform = platform;
-    auto [l, r] = b.Corners("JPlatformLeft", "JPlatformRight", platform);
-    c->JPlatformLeft = l;
-    c->JPlatformRight = r;
-    b.Rope(Knot(left), l);
-    b.Rope(Knot(right), r);
-    b.Rope(Knot(middle), c->JBigToPad.Get());
-    b.Rope(l, c->JBigToPad.Get());
-    b.Rope(r, c->JBigToPad.Get());
+    GameObject* hub = HangPadFromHub(b, c, Lowest({Knot(middle)}) - b.v.stringLength);
+    b.Rope(Knot(left), c->JPlatformLeft.Get());
+    b.Rope(Knot(right), c->JPlatformRight.Get());
+    b.Rope(Knot(middle), hub);
     return b.root;
 }
 
@@ -435,17 +427,8 @@ GameObject* BuildNormalFourBalloons(Build& b) {
     c->JBalloon2 = Knot(b2);
     c->JBalloon3 = Knot(b3);
     c->JBalloon4 = Knot(b4);
-    const float hubY = Lowest({Knot(b1), Knot(b2), Knot(b3), Knot(b4)}) - b.v.stringLength;
-    GameObject* hub = b.Knot("JBigToPad", 0, hubY);
-    c->JBigToPad = hub;
-    GameObject* platform = b.Platform("Platform", 0, hubY - b.v.padDrop);
-    c->Platform = platform;
-    auto [l, r] = b.Corners("JPlatformLeft", "JPlatformRight", platform);
-    c->JPlatformLeft = l;
-    c->JPlatformRight = r;
+    GameObject* hub = HangPadFromHub(b, c, Lowest({Knot(b1), Knot(b2), Knot(b3), Knot(b4)}) - b.v.stringLength);
     for (GameObject* bal : {b1, b2, b3, b4}) b.Rope(Knot(bal), hub);
-    b.Rope(l, hub);
-    b.Rope(r, hub);
     return b.root;
 }
 
@@ -654,21 +637,15 @@ FormationSettings FormationSettings::Parse(std::string_view text, const std::str
 }
 
 FormationSettings FormationSettings::Load(const std::string& path) {
-    const std::optional<std::string> text = ReadContentFile(path, kMaxFileBytes);
-    if (!text) {
-        engine::Log::Error("Formation content: " + path + " cannot be read; the default formations are used");
-        return Defaults();
-    }
-    return Parse(*text, path);
+    return LoadContent<FormationSettings>(path, kMaxFileBytes, "Formation content",
+                           "the default formations are used", Defaults);
 }
 
-const FormationSettings& FormationSettings::Current() {
-    auto& slot = CurrentSlot();
-    if (!slot) slot = Load(engine::GamePaths::Content(kFileName));
-    return *slot;
-}
+const FormationSettings& FormationSettings::Current() { return GameContent<FormationSettings>::Get(kFileName); }
 
-void FormationSettings::SetCurrent(FormationSettings settings) { CurrentSlot() = std::move(settings); }
+void FormationSettings::SetCurrent(FormationSettings settings) {
+    GameContent<FormationSettings>::Set(std::move(settings));
+}
 
 // ---- Registration -------------------------------------------------------------------------------
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/GamePaths.h"
+#include "engine/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hamfall {
 
@@ -10,5 +14,36 @@ namespace hamfall {
 /// than `maxBytes` (a runaway file is refused rather than read into memory). The caller logs
 /// what it falls back to.
 std::optional<std::string> ReadContentFile(const std::string& path, std::uintmax_t maxBytes);
+
+/// `Settings::Parse` of the file at `path`, or `makeDefaults()` with the error line
+/// "<what>: <path> cannot be read; <fallback>" when it cannot be read.
+template <class Settings, class MakeDefaults>
+Settings LoadContent(const std::string& path, std::uintmax_t maxBytes, const char* what, const char* fallback,
+                     MakeDefaults makeDefaults) {
+    const std::optional<std::string> text = ReadContentFile(path, maxBytes);
+    if (!text) {
+        engine::Log::Error(std::string(what) + ": " + path + " cannot be read; " + fallback);
+        return makeDefaults();
+    }
+    return Settings::Parse(*text, path);
+}
+
+/// The game's copy of a settings type, read from content/<fileName> on first use
+/// (`Settings::Load`); `Set` replaces it, as tests do.
+template <class Settings>
+class GameContent {
+public:
+    static const Settings& Get(const char* fileName) {
+        if (!Slot()) Slot() = Settings::Load(engine::GamePaths::Content(fileName));
+        return *Slot();
+    }
+    static void Set(Settings settings) { Slot() = std::move(settings); }
+
+private:
+    static std::optional<Settings>& Slot() {
+        static std::optional<Settings> current;
+        return current;
+    }
+};
 
 }  // namespace hamfall
