@@ -30,7 +30,6 @@ constexpr const char* kCollection = "intro";
 constexpr const char* kTable = "intro_table";
 constexpr float kTableZ = 100;
 constexpr float kTableHeight = 1536;
-constexpr engine::Color kInk{0.35f, 0.2f, 0.1f, 1};
 
 // Top right, a thumb's width in from the corner.
 constexpr engine::Vector3 kSkipPosition{900, -110, -60};
@@ -80,7 +79,7 @@ void CreateSkipButton(const std::string& caption) {
     label->size = 52;
     label->SetColor(engine::Color::White());
     label->outlineWidth = 5;
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->SetText(caption);
     label->Commit();
 }

@@ -35,7 +35,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-constexpr Color kInk{0.35f, 0.2f, 0.1f, 1};
 constexpr float kWorldZ = 120;
 
 // The column of menu buttons hangs from the top of the screen, under the title.
@@ -86,7 +85,7 @@ engine::TextLabel* Caption(Transform* parent, const std::string& text, Vector3 l
     label->size = size;
     label->SetColor(Color::White());
     label->outlineWidth = size * 0.09f;
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->SetText(text);
     label->Commit();
     return label;

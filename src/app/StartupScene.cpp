@@ -9,6 +9,7 @@
 #include "engine/TextLabel.h"
 #include "game/Init.h"
 #include "game/WorldTemplates.h"
+#include "ui/SceneBuilding.h"
 
 namespace hamfall {
 
@@ -16,7 +17,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kInk{0.35f, 0.2f, 0.1f, 1};
 constexpr float kWorldZ = 120;
 
 void BuildStartup() {
@@ -47,7 +47,7 @@ GameObject* CreateTitleBanner(float x, float y, float z, float scale, engine::Tr
     label->size = 150;
     label->SetColor(engine::Color::White());
     label->outlineWidth = 12;
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->SetText("Hamfall");
     label->Commit();
     return banner;

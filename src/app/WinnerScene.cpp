@@ -31,7 +31,6 @@ using engine::Transform;
 using engine::Vector3;
 using nlohmann::json;
 
-constexpr Color kInk{0.35f, 0.2f, 0.1f, 1};
 constexpr float kWorldZ = 120;
 constexpr float kPictureZ = 100;
 constexpr float kCreditsZ = -40;
@@ -49,7 +48,7 @@ engine::TextLabel* Label(Transform* parent, const std::string& text, Vector3 loc
     label->size = size;
     label->SetColor(color);
     label->outlineWidth = std::max(3.0f, size * 0.08f);
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->SetText(text);
     label->Commit();
     return label;

@@ -5,13 +5,13 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
+#include "ui/SceneBuilding.h"
 
 namespace hamfall {
 
 namespace {
 
 // The game's dark-brown ink: the outline that keeps white text readable over any sky.
-constexpr engine::Color kInk{0.29f, 0.17f, 0.1f, 1};
 
 // Alerts grow to three times their size (the flash message's beat), and a label's text is
 // rasterised at its own size: the text is made twice as big and shown at half scale, so it stays
@@ -25,7 +25,7 @@ engine::TextLabel* WhiteText(engine::GameObject* o, float size) {
     label->font = "display";
     label->size = size;
     label->SetColor(engine::Color::White());
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->outlineWidth = size * 0.08f;
     return label;
 }

@@ -25,6 +25,7 @@
 #include "ui/RadioGroup.h"
 #include "combat/TouchManager.h"
 #include "ui/ViolenceSwitch.h"
+#include "ui/SceneBuilding.h"
 #include "game/WorldTemplates.h"
 
 #include <array>
@@ -40,7 +41,6 @@ using namespace engine;
 constexpr float kPanelZ = -100;
 constexpr float kControlZ = -110;
 constexpr float kTextZ = -2;  // in front of the object it labels
-constexpr Color kInk{0.35f, 0.2f, 0.1f, 1};
 constexpr Color kCream{1, 0.97f, 0.88f, 1};
 
 GameObject* Object(const std::string& name, Vector3 position, Transform* parent = nullptr) {
@@ -62,7 +62,7 @@ TextLabel* Label(const std::string& name, const std::string& text, Vector3 posit
     label->SetColor(color);
     if (color.r > 0.9f) {
         label->outlineWidth = size * 0.08f;
-        label->outlineColor = kInk;
+        label->outlineColor = kInkColor;
     }
     label->SetText(text);
     label->Commit();
@@ -70,7 +70,7 @@ TextLabel* Label(const std::string& name, const std::string& text, Vector3 posit
 }
 
 TextLabel* Caption(const std::string& name, const std::string& text, Vector3 position) {
-    return Label(name, text, {position.x, position.y, kControlZ}, 34, nullptr, "body", kInk);
+    return Label(name, text, {position.x, position.y, kControlZ}, 34, nullptr, "body", kInkColor);
 }
 
 Sprite* Image(GameObject* o, const std::string& sprite) {

@@ -22,6 +22,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PointingHand.h"
 #include "ui/ViolenceSwitch.h"
+#include "ui/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,6 @@ using engine::GameObject;
 using engine::Vector3;
 using nlohmann::json;
 
-constexpr Color kInk{0.35f, 0.2f, 0.1f, 1};
 constexpr const char* kUi = "ui";
 constexpr const char* kIllustrations = "help";
 
@@ -224,7 +224,7 @@ engine::TextLabel* Label(GameObject* parent, const std::string& name, const std:
 // Body text, left-aligned from its object when `left`, else centred on it.
 engine::TextLabel* Body(GameObject* parent, const std::vector<std::string>& lines, Vector3 local, float size,
                         bool left) {
-    engine::TextLabel* label = Label(parent, "Text", Joined(lines), local, size, "body", kInk);
+    engine::TextLabel* label = Label(parent, "Text", Joined(lines), local, size, "body", kInkColor);
     label->lineSpacing = 0.18f;
     if (left) {
         label->anchor = engine::TextAnchor::MiddleLeft;
@@ -240,7 +240,7 @@ void Header(GameObject* parent, const std::string& title, Vector3 local) {
     Picture(header, kUi, "panel_header");
     engine::TextLabel* label = Label(header, "Title", title, {0, 6, -1}, 78, "display", Color::White());
     label->outlineWidth = 78 * 0.08f;
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->Commit();
 }
 
@@ -303,7 +303,7 @@ GenericRadioGroup* ControlModes(GameObject* parent, Vector3 local, float spacing
         group->Buttons.push_back(b);
         if (i < static_cast<int>(captions.size()))
             Label(g, "Caption" + std::to_string(i), captions[i], {(i - 0.5f) * spacing, -130 * scale - 28, 0}, 36,
-                  "body", kInk);
+                  "body", kInkColor);
     }
     return group;
 }
@@ -403,7 +403,7 @@ GameObject* BuildOptions() {
     Frame(root, {0, 0, 0}, {1400, 900});
     Header(root, text("title"), {0, 420, -1});
     auto rowLabel = [root](const std::string& name, const std::string& s, float y) {
-        engine::TextLabel* l = Label(root, name, s, {-590, y, -1}, 52, "body", kInk);
+        engine::TextLabel* l = Label(root, name, s, {-590, y, -1}, 52, "body", kInkColor);
         l->anchor = engine::TextAnchor::MiddleLeft;
         l->alignment = engine::TextAlignment::Left;
         l->Commit();

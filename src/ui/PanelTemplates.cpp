@@ -19,6 +19,7 @@
 #include "ui/ConfirmPanel.h"
 #include "ui/ConfirmYes.h"
 #include "ui/PausePanel.h"
+#include "ui/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr engine::Color kInk{0.35f, 0.2f, 0.1f, 1};
 
 // ---- Captions -------------------------------------------------------------------------------------
 
@@ -92,7 +92,7 @@ engine::TextLabel* Text(engine::GameObject* parent, const std::string& name, con
     auto* label = Child(name, local, parent)->AddComponent<engine::TextLabel>();
     label->font = "display";
     label->size = size;
-    label->SetColor(kInk);
+    label->SetColor(kInkColor);
     label->SetText(text);
     label->Commit();
     return label;
@@ -103,7 +103,7 @@ engine::TextLabel* ButtonText(engine::GameObject* parent, const std::string& tex
     engine::TextLabel* label = Text(parent, "Caption", text, local, size);
     label->SetColor(engine::Color::White());
     label->outlineWidth = size * 0.08f;
-    label->outlineColor = kInk;
+    label->outlineColor = kInkColor;
     label->Commit();
     return label;
 }

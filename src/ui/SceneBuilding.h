@@ -14,7 +14,7 @@ class Transform;
 
 namespace hamfall {
 
-/// The game's text ink: a dark brown that matches the outlines of the art.
+/// The dark brown of the art's outlines, also the ink of text and of text outlines.
 inline constexpr engine::Color kInkColor{0.29f, 0.17f, 0.1f, 1};
 
 /// A new object `name` under `parent` (the scene root when null) at local position `local`.
