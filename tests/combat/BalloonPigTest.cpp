@@ -667,7 +667,9 @@ TEST_F(BalloonPigTest, APigPanicsBelowItsPanicVelocityDropsItsTreasureOnceAndRec
         Steps(1);
         EXPECT_FALSE(pig->isFalling);
         EXPECT_EQ(PlayedAny({"PIG_FALLOVER1", "PIG_FALLOVER2", "PIG_FALLOVER3"}), c.panics ? 1 : 0);
-        if (c.panics) EXPECT_EQ(Clip(*pig), "blink");
+        if (c.panics) {
+            EXPECT_EQ(Clip(*pig), "blink");
+        }
         engine::Destroy(&pig->GetGameObject());
         if (treasure->GetTransform().Parent() == nullptr) engine::Destroy(treasure);
         for (const auto& o : World::Get().Objects())

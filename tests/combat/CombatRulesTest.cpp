@@ -22,6 +22,7 @@
 #include "game/GameManager.h"
 #include "game/Spawn.h"
 
+#include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -55,10 +56,7 @@ protected:
         BottomTrigger::Hooks::Reset();
         {
             World::BuildScope scope;
-            GameObject* cam = GameObject::Create("Main Camera");
-            cam->SetTag("MainCamera");
-            cam->GetTransform().SetPosition({1024, 768, -1000});
-            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+            testing::CreateReferenceCamera();
         }
         TouchManager::Create();
         gm = GameManager::Create();

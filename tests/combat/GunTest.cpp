@@ -20,6 +20,7 @@
 #include "ui/PanelManager.h"
 #include "util/Tween.h"
 
+#include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -73,10 +74,7 @@ protected:
         GameManager::Hooks::Reset();
         {
             World::BuildScope scope;
-            GameObject* cam = GameObject::Create("Main Camera");
-            cam->SetTag("MainCamera");
-            cam->GetTransform().SetPosition({1024, 768, -1000});
-            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+            testing::CreateReferenceCamera();
         }
         TouchManager::Create();
         gm = GameManager::Create();

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#include "support/ReferenceCamera.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,7 @@ protected:
         WorldTest::SetUp();
         engine::Screen::SetSize(2048, 1536);
         World::BuildScope scope;
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->GetTransform().SetPosition({1024, 768, -1000});
-        camera = cam->AddComponent<engine::Camera>();
-        camera->fitWidth = 2048;
+        camera = testing::CreateReferenceCamera();
         tracker = TouchManager::Create();
     }
 

@@ -16,6 +16,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PanelManager.h"
 
+#include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -39,10 +40,7 @@ protected:
         ASSERT_TRUE(store->Opened());
         {
             engine::World::BuildScope scope;
-            engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-            cam->SetTag("MainCamera");
-            cam->GetTransform().SetPosition({1024, 768, -1000});
-            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+            testing::CreateReferenceCamera();
             engine::GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
             TouchManager::Create();
             gm = GameManager::Create();

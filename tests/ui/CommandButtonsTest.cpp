@@ -54,6 +54,7 @@
 #include "ui/PanelTemplates.h"
 #include "ui/PanelsBase.h"
 
+#include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/TestPanel.h"
 #include "support/WorldTest.h"
@@ -103,10 +104,7 @@ protected:
         engine::Resources::Register(std::string("Panels/") + kSummary, [] { return BuildTestPanel(kSummary); });
         {
             World::BuildScope scope;
-            GameObject* cam = GameObject::Create("Main Camera");
-            cam->SetTag("MainCamera");
-            cam->GetTransform().SetPosition({1024, 768, -1000});
-            cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+            testing::CreateReferenceCamera();
             GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
             TouchManager::Create();
             gm = GameManager::Create();

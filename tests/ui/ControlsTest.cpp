@@ -27,6 +27,7 @@
 #include "combat/TouchManager.h"
 #include "ui/ViolenceSwitch.h"
 
+#include "support/ReferenceCamera.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,7 @@ protected:
         engine::SpriteCollection::UnloadAll();
         engine::Screen::SetSize(2048, 1536);
         World::BuildScope scope;
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->GetTransform().SetPosition({1024, 768, -1000});
-        cam->AddComponent<engine::Camera>()->fitWidth = 2048;
+        testing::CreateReferenceCamera();
         TouchManager::Create();
         manager = GameManager::Create();
         audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();

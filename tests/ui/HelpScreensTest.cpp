@@ -95,7 +95,9 @@ TEST_F(HelpScreensTest, EveryPanelIsInTheCatalogueAndBuildsWithItsOkButton) {
         EXPECT_TRUE(ok->callbackFn) << "the panel gives its OK button its action";
         // Every text of the panel is filled from the content and every picture is found.
         for (const engine::TextLabel* label : o->GetComponentsInChildren<engine::TextLabel>(true))
-            if (label->Name() != "CreditsLine(Clone)") EXPECT_FALSE(label->Text().empty()) << label->Name();
+            if (label->Name() != "CreditsLine(Clone)") {
+                EXPECT_FALSE(label->Text().empty()) << label->Name();
+            }
         for (const engine::Sprite* s : o->GetComponentsInChildren<engine::Sprite>(true))
             EXPECT_GE(s->SpriteId(), 0) << s->Name();
         for (const engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
