@@ -1,6 +1,5 @@
 #include "app/Scenes.h"
 
-#include "app/DemoScene.h"
 #include "app/GalleryScene.h"
 #include "app/InGameScene.h"
 #include "app/IntroScene.h"
@@ -16,7 +15,6 @@
 namespace hamfall {
 
 void RegisterScenes() {
-    RegisterDemoScene();
     RegisterGalleryScene();
     RegisterParticleGallery();
     RegisterFormationGallery();

@@ -42,26 +42,26 @@ GameRun RunGame(const std::string& name, const std::string& args, const std::str
 } // namespace
 
 TEST(HeadlessRun, FramesAndStateDump) {
-    GameRun r = RunGame("frames", "--frames 120 --scene _demo");
+    GameRun r = RunGame("frames", "--frames 120 --scene _menu");
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_TRUE(r.dump.is_object());
     EXPECT_EQ(r.dump["frame"], 120);
     EXPECT_NEAR(r.dump["time"].get<double>(), 2.0, 1e-4);
     EXPECT_NEAR(r.dump["unscaledTime"].get<double>(), 2.0, 1e-4);
     EXPECT_EQ(r.dump["timeScale"], 1.0);
-    EXPECT_EQ(r.dump["scene"], "_demo");
-    EXPECT_TRUE(r.dump["singletons"].is_object());
-    bool sawRiser = false;
+    EXPECT_EQ(r.dump["scene"], "_menu");
+    EXPECT_TRUE(r.dump["singletons"]["GameManager"]["dayCount"].is_number());
+    bool sawPlay = false;
     for (const auto& o : r.dump["objects"]) {
         for (const char* key : {"name", "tag", "active", "position", "parent", "components"}) EXPECT_TRUE(o.contains(key)) << key;
         EXPECT_EQ(o["position"].size(), 3u);
-        if (o["components"].contains("DemoRiser")) {
-            sawRiser = true;
-            EXPECT_EQ(o["name"], "Balloon(Clone)");
-            EXPECT_TRUE(o["components"]["DemoRiser"]["speed"].is_number());
+        if (o["components"].contains("ButtonPlay")) {
+            sawPlay = true;
+            EXPECT_EQ(o["name"], "ButtonPlay");
+            EXPECT_TRUE(o["components"]["ButtonPlay"]["buttonEnabled"].is_boolean());
         }
     }
-    EXPECT_TRUE(sawRiser);
+    EXPECT_TRUE(sawPlay);
 }
 
 TEST(HeadlessRun, SameSeedSameRunAndScriptQuits) {
