@@ -2,7 +2,6 @@
 
 #include "engine/Component.h"
 
-#include <functional>
 #include <string>
 
 namespace hamfall {
@@ -11,8 +10,6 @@ namespace hamfall {
 /// the day number.
 class LogDay : public engine::Component {
 public:
-    /// Sends an analytics event by name. Until analytics plugs in, the event goes to the log.
-    static std::function<void(const std::string&)>& SendEvent();
     /// The event name for a day: "day3_start".
     static std::string EventName(int dayCount);
 

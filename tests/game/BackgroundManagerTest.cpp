@@ -1,5 +1,6 @@
 #include "game/BackgroundManager.h"
 
+#include "analytics/Analytics.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -66,7 +67,7 @@ protected:
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
         BackgroundManager::Hooks::Reset();
-        LogDay::SendEvent() = nullptr;
+        Analytics::CurrentSink() = nullptr;
         engine::Audio::OpenSilent();
         store.reset();
     }
@@ -339,7 +340,7 @@ TEST_F(BackgroundManagerTest, TheFinalBattleBringsTheKingAndItsTitle) {
 
 TEST_F(BackgroundManagerTest, TheDayStartLoggerSendsTheDaysEvent) {
     std::vector<std::string> sent;
-    LogDay::SendEvent() = [&](const std::string& e) { sent.push_back(e); };
+    Analytics::CurrentSink() = [&](const std::string& e, const Analytics::Params&) { sent.push_back(e); };
     gm->dayCount = 12;
     GameObject::Create("LogDay")->AddComponent<LogDay>();
     Seconds(0.1);

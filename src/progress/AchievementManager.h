@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "progress/Achievement.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hamfall {
+
+/// Turns what the player does into progress on the achievements, announces each once when it
+/// is reached, and pays the combo bonuses. Kept across scene loads; reached through
+/// GetInstance(). While it lives it plugs the achievement hooks of the game manager, the
+/// background manager, the spawner, the command buttons and the combat parts.
+class AchievementManager : public engine::Component {
+public:
+    /// The list, in display order (read from the achievements content file when empty).
+    std::vector<Achievement> achievements;
+    int stolenTreasureInRow = 0;
+    std::map<std::string, Achievement*> myAchievements;
+    int deadPigsd1d5 = 0;
+    int deadPigsd6d10 = 0;
+    int deadPigsd1d10 = 0;
+    int dailyDeadPigs = 0;
+    int dailyBalloons = 0;
+    int treasuresUntilD10 = 0;
+    int practicePoppedBalloons = 0;
+    int practiceFiredArrows = 0;
+    float practiceStartTime = 0;
+    float practiceEndTime = 0;
+
+    /// The scene object "AchievementManager" with the manager; the live instance when there is one.
+    static AchievementManager* Create();
+    static AchievementManager* GetInstance() { return Instance.Get(); }
+
+    void AddProgressToAchievement(const std::string& id, float amount);
+    void SetAchievementToValue(const std::string& id, float value);
+    void ResetAll();
+    void ResetAllAchievements() {}
+
+    void BallonShoot(int arrowKind);
+    void PracticeFireArrow();
+    void ReportPracticePoppedBalloons() {}
+    void ResetPracticeCounters();
+    void PigShoot();
+    void FallingPigShot();
+    void PigKill();
+    void FullComplex();
+    void CollectTreasure();
+    void StolenTreasures();
+    void ResetStolenTreasures() { stolenTreasureInRow = 0; }
+    void AchievedScore(int totalScore);
+    void Days(int dayNumber);
+    void HaveSomeArrows(int arrowKind);
+    void IncreaseTotalMinutes();
+    void DoubleCombo();
+    void TripleCombo();
+    void QuadCombo();
+    void QuintupleCombo();
+    void HextupleCombo();
+    void SeptupleCombo();
+    void OctupleCombo();
+    void ResetDailyCounters();
+
+    /// Every achievement, in list order.
+    const std::vector<Achievement>& GetAchievements() const { return achievements; }
+    int GetDailyPigs() const { return dailyDeadPigs; }
+    int GetDailyBalloons() const { return dailyBalloons; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    bool IsCentralSingleton() const override { return true; }
+    void ReportFields(engine::Fields& f) const override;
+
+private:
+    static engine::Handle<AchievementManager> Instance;
+};
+
+}  // namespace hamfall
