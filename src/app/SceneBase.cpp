@@ -6,6 +6,7 @@
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/ScreenAnchor.h"
+#include "progress/AchievementManager.h"
 #include "ui/PanelManager.h"
 
 namespace hamfall {
@@ -32,6 +33,7 @@ void CreateSingletons() {
     GameManager::Create();
     Database::Create();
     PanelManager::Create();
+    AchievementManager::Create();
 }
 
 }  // namespace hamfall

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hamfall {
 
@@ -33,6 +35,26 @@ struct Achievement {
     void SetProgress(float progress);
     /// Back to 0 and not reached, not stored.
     void ResetProgress();
+
+private:
+    /// Reached once the target is met: the badge shows and a log line tells.
+    void ReachIfMet(bool clamp);
+    void Store() const;
+};
+
+/// The achievements the game ships, from content/achievements.json, in display order.
+struct AchievementList {
+    std::vector<Achievement> achievements;
+
+    /// The achievements of a document; an entry that is unusable is logged and left out, a
+    /// document that is not a list of achievements is logged and gives none.
+    static AchievementList Parse(std::string_view text, const std::string& source);
+    /// The achievements of a file; a missing or unreadable one is logged and gives none.
+    static AchievementList Load(const std::string& path);
+    /// The list a new manager takes (read from the game's content on first use).
+    static const AchievementList& Current();
+    /// Replaces the list in use (tests, content reloads).
+    static void SetCurrent(AchievementList list);
 };
 
 }  // namespace hamfall

@@ -76,6 +76,25 @@ public:
 
 private:
     static engine::Handle<AchievementManager> Instance;
+
+    /// The achievement under `id`, or nullptr.
+    Achievement* Find(const std::string& id);
+    /// The achievement an event counts for; a missing one is logged (once per id).
+    Achievement* Counted(const std::string& id);
+    /// Drops what the list cannot count with: ids given twice, next levels that are not in the
+    /// list or that lead round in a loop. Each is logged.
+    void CheckList();
+    /// One shot burst `balloons` balloons (2 to 8, 8 for eight or more).
+    void Combo(int balloons);
+    void ShowCombo(const char* text, int points, const char* id);
+    void SetPracticeStartTime(float realTime) { practiceStartTime = realTime; }
+    void SetPracticeEndTime(float realTime) { practiceEndTime = realTime; }
+    void PracticeBalloonPopped(int count) { practicePoppedBalloons = count; }
+    void PlugHooks();
+    void UnplugHooks();
+
+    /// Ids asked for that the list does not have, each logged once.
+    std::vector<std::string> missingIds;
 };
 
 }  // namespace hamfall
