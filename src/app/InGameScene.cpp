@@ -19,6 +19,7 @@
 #include "progress/LostTreasureDisplay.h"
 #include "progress/ScoreLabelAutoUpdate.h"
 #include "ui/BackKey.h"
+#include "ui/ButtonArrowShop.h"
 #include "ui/ButtonPause.h"
 #include "ui/SceneBuilding.h"
 #include "ui/PauseOnFocusLoss.h"
@@ -106,6 +107,18 @@ void BuildPauseButton(Transform* top) {
     AddSprite(MakeChild("Icon", {0, 6, kTextZ}, &o->GetTransform()), "ui", "icon_pause");
 }
 
+// The shop button beside the arrow selector, where the player looks for arrows and far from the
+// gun's thumb. Its icon is in its art: the gun takes a childless button as one without its
+// out-of-ammo hand yet.
+void BuildShopButton() {
+    GameObject* o = MakeChild("ArrowShop", {880, 92, kHudZ}, nullptr);
+    o->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+    AddSprite(o, "shop", "shop_button");
+    auto* button = o->AddComponent<ButtonArrowShop>();
+    button->imageNormal = "shop_button";
+    button->imageSelected = "shop_button_pressed";
+}
+
 void BuildInGame() {
     CreateCameraAndAnchors();
     CreateSingletons();
@@ -129,6 +142,7 @@ void BuildInGame() {
     BuildScoreLine(top);
     BuildTreasureRow(top);
     BuildArrowButtons();
+    BuildShopButton();
     // The gun at the bottom right: it shoots up and to the left.
     if (GameObject* gun = CreateGun(nullptr)) {
         // Only across: its depth keeps its touch area out of the arrows' way.
