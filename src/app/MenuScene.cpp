@@ -11,6 +11,7 @@
 #include "engine/TextLabel.h"
 #include "game/MenuScript.h"
 #include "game/WorldTemplates.h"
+#include "ui/ButtonAchievements.h"
 #include "ui/ButtonCredits.h"
 #include "ui/ButtonHelpScreens.h"
 #include "ui/ButtonOptions.h"
@@ -178,6 +179,7 @@ void BuildMenu() {
     RoundButton<ButtonOptions>("ButtonOptions", "green", "icon_options", 1);
     RoundButton<ButtonCredits>("ButtonCredits", "pink", "icon_credits", 2);
     RoundButton<ButtonViewMovie>("ButtonViewMovie", "red", "icon_movie", 3);
+    RoundButton<ButtonAchievements>("ButtonAchievements", "blue", "icon_achievements", 4);
 }
 
 }  // namespace

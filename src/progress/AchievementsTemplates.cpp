@@ -1,0 +1,126 @@
+#include "progress/AchievementsTemplates.h"
+
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/GamePaths.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SlicedSprite.h"
+#include "engine/Sprite.h"
+#include "engine/TextLabel.h"
+#include "progress/AchievementItem.h"
+#include "progress/AchievementsPanel.h"
+#include "ui/ButtonHideAchievements.h"
+#include "ui/SceneBuilding.h"
+#include "util/ContentFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace hamfall {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr const char* kArt = "achievements";
+constexpr const char* kPanelName = "AchievementsPanel";
+
+// Row layout: the badge at the left end, the text from just right of it.
+constexpr float kRowWidth = 1400;
+constexpr float kBadgeX = -kRowWidth / 2 + 80;
+constexpr float kTextX = kBadgeX + 85;
+
+// Panel layout around the list's top edge (y 0): the frame starts above the title band, which
+// stands in front of the rows and hides the one leaving the top.
+constexpr float kFrameWidth = 1560;
+constexpr float kFrameTop = 150;
+constexpr float kBandY = 10;
+
+// The designer's title, else the built-in one.
+std::string Title() {
+    constexpr const char* kFallback = "ACHIEVEMENTS";
+    const std::string path = engine::GamePaths::Content("panel_captions.json");
+    const std::optional<std::string> text = ReadContentFile(path, 1 << 20);
+    if (!text) return kFallback;
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return kFallback;
+    const auto panel = doc.find(kPanelName);
+    if (panel == doc.end() || !panel->is_object()) return kFallback;
+    const auto title = panel->find("Title");
+    if (title == panel->end()) return kFallback;
+    if (!title->is_string()) {
+        engine::Log::Warning("Panel caption AchievementsPanel/Title is not a text; the built-in one is used");
+        return kFallback;
+    }
+    return title->get<std::string>();
+}
+
+GameObject* BuildItem() {
+    GameObject* root = GameObject::Create("AchievementItem");
+    AddSprite(root, kArt, "row");
+    GameObject* badge = MakeChild("Badge", {kBadgeX, 0, -1}, &root->GetTransform());
+    AddSprite(badge, kArt, "badge_off");
+    GameObject* label = MakeChild("Label", {kTextX, 2, -1}, &root->GetTransform());
+    engine::TextLabel* text = AddLabel(label, "", 42, "body", kInkColor);
+    text->anchor = engine::TextAnchor::MiddleLeft;
+    text->alignment = engine::TextAlignment::Left;
+    text->lineSpacing = 0.12f;
+    text->Commit();
+    auto* item = root->AddComponent<AchievementItem>();
+    item->badge = badge;
+    item->label = label;
+    item->badgeImageOff = "badge_off";
+    item->badgeImageOn = "badge_on";
+    return root;
+}
+
+GameObject* BuildPanel() {
+    GameObject* root = GameObject::Create(kPanelName);
+    engine::Transform* t = &root->GetTransform();
+
+    // Sized for the full seven rows; the panel fits it to the rows it shows.
+    constexpr float kHeight = kFrameTop + 7 * 150 + 100 + 110;
+    GameObject* frameObject = MakeChild("Frame", {0, kFrameTop - kHeight / 2, 0}, t);
+    auto* frame = frameObject->AddComponent<engine::SlicedSprite>();
+    frame->SetSprite(kArt, "panel");
+    frame->dimensions = {kFrameWidth, kHeight};
+    frame->borderLeft = frame->borderRight = frame->borderTop = frame->borderBottom = 90;
+
+    GameObject* holder = MakeChild("ItemHolder", {0, 0, -2}, t);
+
+    GameObject* band = MakeChild("Header", {0, kBandY, -6}, t);
+    AddSprite(band, kArt, "header");
+    AddLabel(MakeChild("Title", {0, 4, -1}, &band->GetTransform()), Title(), 84, "display", engine::Color::White());
+
+    // At the right end under the list, clear of the rows' text.
+    GameObject* close = MakeChild("ButtonHideAchievements", {kRowWidth / 2 - 80, -1150, -8}, t);
+    AddSprite(close, "ui", "button_round_red");
+    auto* button = close->AddComponent<ButtonHideAchievements>();
+    button->imageNormal = "button_round_red";
+    button->imageSelected = "button_round_red_pressed";
+    AddSprite(MakeChild("Icon", {0, 6, -1}, &close->GetTransform()), "ui", "icon_close");
+
+    auto* panel = root->AddComponent<AchievementsPanel>();
+    panel->itemTemplate = engine::Resources::Load(kAchievementItemPath);
+    panel->itemHolder = holder;
+    panel->button2 = close;
+    panel->frame = frame;
+    return root;
+}
+
+void RegisterOnce(const std::string& path, engine::Template::Builder builder) {
+    if (!engine::Resources::Load(path)) engine::Resources::Register(path, std::move(builder));
+}
+
+}  // namespace
+
+void RegisterAchievementsTemplates() {
+    RegisterOnce(kAchievementItemPath, BuildItem);
+    RegisterOnce(kAchievementsPanelPath, BuildPanel);
+}
+
+}  // namespace hamfall
