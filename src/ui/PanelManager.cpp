@@ -6,14 +6,17 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "game/BackgroundManager.h"
-#include "ui/ConfirmPanel.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
+#include "progress/AchievementsTemplates.h"
+#include "progress/ShopTemplates.h"
+#include "progress/SummaryTemplates.h"
+#include "ui/ConfirmPanel.h"
 #include "ui/HandDirections.h"
 #include "ui/HelpTemplates.h"
 #include "ui/PanelTemplates.h"
-#include "ui/PointingHand.h"
 #include "ui/PanelsBase.h"
+#include "ui/PointingHand.h"
 
 #include <algorithm>
 #include <optional>
@@ -76,6 +79,9 @@ void PanelManager::Awake() {
     if (panels.empty()) panels = DefaultCatalogue();
     RegisterPanelTemplates();
     RegisterHelpTemplates();
+    RegisterSummaryTemplates();
+    RegisterShopTemplates();
+    RegisterAchievementsTemplates();
     if (!theHand) theHand = engine::Resources::Load(kPointingHandPath);
     PlugHooks();
 }

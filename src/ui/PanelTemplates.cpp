@@ -8,6 +8,8 @@
 #include "engine/SlicedSprite.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
+#include "ui/ButtonAchievements.h"
+#include "ui/ButtonArrowShopPause.h"
 #include "ui/ButtonBackToGame.h"
 #include "ui/ButtonCredits.h"
 #include "ui/ButtonHelpScreens.h"
@@ -178,12 +180,13 @@ engine::GameObject* BuildPausePanel() {
     WideButton<ButtonRestart>(root, "ButtonRestart", "blue", "icon_restart", "RESTART", {-235, 25, -2});
     WideButton<ButtonMenu>(root, "ButtonMenu", "pink", "icon_home", "MENU", {235, 25, -2});
 
-    // The round row is centred on however many buttons it holds: the shop and the achievements
-    // join it later.
+    // The round row is centred on however many buttons it holds.
     const std::vector<RoundButton> row = {
         Round<ButtonOptions>("ButtonOptions", "icon_options", "OPTIONS"),
         Round<ButtonHelpScreens>("ButtonHelpScreens", "icon_help", "HELP"),
         Round<ButtonCredits>("ButtonCredits", "icon_credits", "CREDITS"),
+        Round<ButtonArrowShopPause>("ButtonArrowShopPause", "icon_shop", "SHOP"),
+        Round<ButtonAchievements>("ButtonAchievements", "icon_achievements", "AWARDS"),
     };
     constexpr float kSpacing = 240, kRowY = -190;
     for (std::size_t i = 0; i < row.size(); ++i) {

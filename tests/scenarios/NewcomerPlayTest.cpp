@@ -110,8 +110,8 @@ TEST_F(NewcomerPlayTest, AFirstSessionFromTheIntroThroughTheFirstDayAndBackToThe
     });
 }
 
-// A player at the third day: Continue resumes the saved day, leaving it for the menu keeps it,
-// and a restart takes the day back to its start.
+// A player at the third day: Continue resumes the saved day (after the day's shop), leaving it
+// for the menu keeps it, and a restart takes the day back to its start.
 TEST_F(NewcomerPlayTest, ContinueResumesTheSavedDayAndARestartReturnsToItsStart) {
     std::filesystem::create_directories(dir / "data");
     Store([] {
@@ -126,16 +126,19 @@ TEST_F(NewcomerPlayTest, ContinueResumesTheSavedDayAndARestartReturnsToItsStart)
     });
     const Launch run = Run("returning", Script(R"({"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}
 {"after": 1.5, "tap": "MenuButtonContinue"}
+{"when": "ArrowShopPanel", "after": 1.5, "tap": "ButtonBack"}
 {"when": "Spawner", "after": 5, "dump": "@day3.json"}
 {"after": 0.1, "tap": "ButtonPause"}
 {"when": "PausePanel", "after": 1, "tap": "ButtonMenu"}
 {"when": "ConfirmPanel", "after": 1, "tap": "ConfirmYes"}
 {"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}
 {"after": 1.5, "tap": "MenuButtonContinue"}
+{"when": "ArrowShopPanel", "after": 1.5, "tap": "ButtonBack"}
 {"when": "Spawner", "after": 5, "dump": "@again.json"}
 {"after": 0.1, "tap": "ButtonPause"}
 {"when": "PausePanel", "after": 1, "tap": "ButtonRestart"}
 {"when": "ConfirmPanel", "after": 1, "tap": "ConfirmYes"}
+{"when": "ArrowShopPanel", "after": 1.5, "tap": "ButtonBack"}
 {"after": 4, "dump": "@restarted.json"}
 {"after": 0.1, "quit": true}
 )"));
