@@ -1,10 +1,18 @@
 #include "combat/AutoPlayer.h"
 
+#include "combat/Arrow.h"
 #include "combat/Balloon.h"
+#include "combat/BaseComplex.h"
+#include "combat/CombatTags.h"
 #include "combat/GunHandler.h"
+#include "combat/Pig.h"
+#include "combat/Shield.h"
 
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/Fields.h"
+#include "engine/FixedJoint.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
@@ -13,15 +21,22 @@
 #include "engine/Mathf.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/Ray.h"
+#include "engine/RaycastHit.h"
 #include "engine/Rigidbody.h"
 #include "engine/SceneManager.h"
+#include "engine/SphereCollider.h"
+#include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/ArrowTypes.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
+#include "game/Spawn.h"
+#include "progress/ButtonBuyArrows.h"
 #include "ui/BasicButton.h"
 #include "ui/PanelManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -34,9 +49,56 @@ engine::Handle<AutoPlayer> instance;
 
 // Its own finger, far from those a person's first touches get.
 constexpr int kFinger = 7;
-constexpr float kEscapeMargin = 220;
-// Balloons this close to the target are hit by the same fan or fire.
-constexpr float kCrowdRadius = 260;
+constexpr const char* kShopPanel = "ArrowShopPanel";
+constexpr int kMostPackButtons = 20;
+// A guard against a shop that takes no taps: a visit buys at most this many packs.
+constexpr int kMostPacksPerVisit = 8;
+constexpr float kShopPause = 0.4f;
+// Balloons this close to the target are hit by the same fan.
+constexpr float kCrowdRadius = 200;
+constexpr float kViewWidth = 2048;
+constexpr float kSideMargin = 40;
+// Aims below this are in the ground and the gun's own corner.
+constexpr float kLowestAim = 60;
+// An arrow still meets a balloon a little above the visible top (it leaves at top + 64).
+constexpr float kReachAboveTop = 20;
+// The gun's arc, as flight directions in degrees, a degree inside each end.
+constexpr float kArcLow = 106;
+constexpr float kArcHigh = 184;
+// From the decision to the release of the pull (three steps of two frames).
+constexpr float kGestureSeconds = 0.1f;
+// A dropped treasure is thrown up about this far before it falls (and it counts as stolen
+// above the visible top + 64 once its second of grace is over).
+constexpr float kTreasureThrow = 400;
+constexpr int kTreasureEscapeMargin = 64;
+// A shot every reload plus the pull.
+constexpr float kShotSeconds = 0.6f;
+// Climbs slower than this are taken as this, so a hanging balloon still has a deadline.
+constexpr float kSlowestClimb = 30;
+// A claim outlives the arrow's flight by this, then a miss makes the balloon a target again.
+constexpr float kClaimSlack = 0.25f;
+// A burn must be done this long before the balloon leaves for it to be left alone.
+constexpr float kBurnSlack = -0.3f;
+// Urgency offsets in seconds: a boss goes first, a pickup waits for calm unless arrows run
+// low, a balloon carrying nothing waits for everything else.
+constexpr float kBossHead = 2;
+constexpr float kPickupHead = 2.5f;
+constexpr int kLowArrows = 10;
+constexpr float kEmptyLag = 60;
+constexpr float kHopeless = 30;
+constexpr float kHopeSlack = 0.5f;
+// A formation this tough is cheaper to empty through a fire arrow in its pig.
+constexpr int kFireAtPigHP = 3;
+// Aim at the pig's body, above the platform it stands on.
+constexpr float kPigAimHeight = 14;
+// Hit sizes when a body says none: a balloon's circle, a shield's board.
+constexpr float kBalloonRadius = 60;
+constexpr float kShieldRadius = 55;
+// The depth arrows fly at, and how far short of its target a solid body still lets one through.
+constexpr float kArrowDepth = 1;
+constexpr float kSolidMargin = 30;
+// Below this an arrow's speed is not its launch speed.
+constexpr float kSlowestArrow = 200;
 
 engine::GameObject* FindActive(const std::string& name) {
     engine::GameObject* o = engine::GameObject::Find(name);
@@ -53,6 +115,25 @@ std::uint64_t Key(const engine::GameObject* o) {
     return (static_cast<std::uint64_t>(o->Id().generation) << 32) | o->Id().slot;
 }
 
+// Arrows fly through these without sticking (balloons and shields are weighed apart).
+bool IsPassedThrough(const engine::GameObject& o) {
+    for (const char* tag : {tags::kBalloon, tags::kShield, tags::kJoin, tags::kTriggerArea, tags::kFly, tags::kArrow,
+                            tags::kParticle, tags::kTreasure})
+        if (o.CompareTag(tag)) return true;
+    return false;
+}
+
+// The formation a pig stands in: the root of the platform its weld holds on to.
+const engine::GameObject* FormationOf(const engine::GameObject& pig) {
+    for (const engine::FixedJoint* weld : pig.GetComponents<engine::FixedJoint>()) {
+        const engine::Rigidbody* body = weld->ConnectedBody();
+        if (!body) continue;
+        engine::GameObject& root = body->GetGameObject().GetTransform().Root()->GetGameObject();
+        if (root.GetComponent<BaseComplex>()) return &root;
+    }
+    return nullptr;
+}
+
 bool ShootingState(PlayState s) {
     return s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS ||
            s == PlayState::PRACTICE_GUN || s == PlayState::PRACTICE_FLUFFY;
@@ -63,7 +144,7 @@ const char* ExitButtonOf(const std::string& panelId) {
     if (panelId == "PausePanel") return "ButtonBackToGame";
     if (panelId == "NextDayPanel") return "ButtonNext";
     if (panelId == "GameOverPanel") return "ButtonRestartGameOver";
-    if (panelId == "ArrowShopPanel") return "ButtonArrowShopBack";
+    if (panelId == "ArrowShopPanel") return "ButtonBack";
     if (panelId == "AchievementsPanel") return "ButtonHideAchievements";
     return "ButtonOK";
 }
@@ -97,7 +178,8 @@ engine::Vector3 AutoPlayer::PullPoint(engine::Vector3 gun, engine::Vector3 targe
     return {gun.x + sign * u.x * pull, gun.y + sign * u.y * pull, 0};
 }
 
-engine::Vector3 AutoPlayer::Lead(engine::Vector3 from, engine::Vector3 position, engine::Vector3 velocity, float speed) {
+engine::Vector3 AutoPlayer::Lead(engine::Vector3 from, engine::Vector3 position, engine::Vector3 velocity,
+                                 float speed) {
     if (speed <= 0) return position;
     engine::Vector3 aim = position;
     for (int i = 0; i < 4; ++i) {
@@ -110,6 +192,7 @@ engine::Vector3 AutoPlayer::Lead(engine::Vector3 from, engine::Vector3 position,
 }
 
 void AutoPlayer::Update() {
+    WatchTheEnding();
     RunGesture();
     if (!gesture.empty()) return;
     const float now = engine::Time::RealtimeSinceStartup();
@@ -130,9 +213,15 @@ void AutoPlayer::RunGesture() {
     gesture.pop_front();
     const engine::Vector2 screen = engine::InputScript::WorldToScreen(step.at);
     switch (step.phase) {
-        case Step::Phase::DOWN: engine::Input::QueueFingerDown(kFinger, screen); break;
-        case Step::Phase::MOVE: engine::Input::QueueFingerMove(kFinger, screen); break;
-        case Step::Phase::UP: engine::Input::QueueFingerUp(kFinger, screen); break;
+        case Step::Phase::DOWN:
+            engine::Input::QueueFingerDown(kFinger, screen);
+            break;
+        case Step::Phase::MOVE:
+            engine::Input::QueueFingerMove(kFinger, screen);
+            break;
+        case Step::Phase::UP:
+            engine::Input::QueueFingerUp(kFinger, screen);
+            break;
     }
     if (!gesture.empty()) waitFrames = gesture.front().frames;
 }
@@ -162,9 +251,67 @@ bool AutoPlayer::HandlePanels() {
         TapObject("ConfirmNo");
         return true;
     }
-    if (!panels->HasActivePanels()) return false;
+    if (!panels->HasActivePanels()) {
+        packsBought = 0;
+        return false;
+    }
     const PanelManager::StackItem* top = panels->GetTopmostWindow();
-    if (top) TapObject(ExitButtonOf(top->panelId));
+    if (top && top->panelId == kShopPanel && HandleShop()) return true;
+    if (top) {
+        // The shop's back button has had two names.
+        const char* exit = ExitButtonOf(top->panelId);
+        if (!TapObject(exit) && top->panelId == kShopPanel) TapObject("ButtonArrowShopBack");
+    }
+    return true;
+}
+
+int AutoPlayer::ChoosePack(const std::vector<Pack>& packs, const std::array<int, 5>& ammo,
+                           const std::array<int, 5>& wants, int spendable) {
+    // The kind furthest below what a day wants, among those the player has, and the pack of it
+    // that gives the most arrows for the coins.
+    int best = -1;
+    float bestNeed = 0, bestValue = 0;
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        const Pack& p = packs[i];
+        if (p.amount <= 0 || p.type < 0 || p.type >= kArrowKinds || p.price > spendable) continue;
+        const int have = ammo[static_cast<std::size_t>(p.type)];
+        const int want = wants[static_cast<std::size_t>(p.type)];
+        if (have < 0 || have >= want) continue;
+        const float need = static_cast<float>(want - have) / static_cast<float>(want);
+        const float value = static_cast<float>(p.amount) / static_cast<float>(std::max(p.price, 1));
+        if (need > bestNeed + 1e-4f || (best >= 0 && std::fabs(need - bestNeed) <= 1e-4f && value > bestValue)) {
+            best = static_cast<int>(i);
+            bestNeed = need;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+bool AutoPlayer::HandleShop() {
+    const GameManager* gm = GameManager::GetInstance();
+    if (!gm || packsBought >= kMostPacksPerVisit) return false;
+    std::vector<Pack> packs;
+    std::vector<engine::GameObject*> buttons;
+    for (int i = 1; i <= kMostPackButtons; ++i) {
+        engine::GameObject* o = FindActive("buy" + std::to_string(i));
+        if (!o) break;
+        const auto* pack = o->GetComponent<ButtonBuyArrows>();
+        if (!pack || !pack->buttonEnabled) continue;
+        packs.push_back({pack->type, pack->amount, pack->price});
+        buttons.push_back(o);
+    }
+    std::array<int, kArrowKinds> ammo{};
+    for (int k = 0; k < kArrowKinds; ++k)
+        ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
+    const int pick = ChoosePack(packs, ammo, shopWants, gm->GetCoins() - coinReserve);
+    if (pick < 0) return false;
+    engine::GameObject* button = buttons[static_cast<std::size_t>(pick)];
+    Tap(button->GetTransform().Position());
+    // A look at the counts before the next pack: the purchase lands a moment after the tap.
+    nextThink = engine::Time::RealtimeSinceStartup() + kShopPause;
+    ++packsBought;
+    lastAction = "buy " + button->Name();
     return true;
 }
 
@@ -180,59 +327,343 @@ bool AutoPlayer::HandleMenus() {
     return true;
 }
 
-engine::GameObject* AutoPlayer::ChooseTarget(engine::Vector3& velocity) {
-    const float now = engine::Time::ScaledTime();
-    const float dt = now - lastSeenTime;
-    std::map<std::uint64_t, engine::Vector3> seen;
-    engine::GameObject* best = nullptr;
-    float bestY = -1e9f;
-    const float top = engine::Camera::Main() ? engine::Camera::Main()->VisibleHeight() : 1536.0f;
-    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("balloon")) {
-        if (!o->ActiveInHierarchy()) continue;
-        const engine::Vector3 p = o->GetTransform().Position();
-        seen[Key(o)] = p;
-        // In view and still reachable before it leaves: an arrow takes about half a second to
-        // the top, in which a balloon climbs a good 150 units.
-        if (p.y < 60 || p.y > top - kEscapeMargin || p.x < 40 || p.x > 2008) continue;
-        if (p.y > bestY) {
-            bestY = p.y;
-            best = o;
+bool AutoPlayer::InGunArc(engine::Vector3 gun, engine::Vector3 target) {
+    const float dx = target.x - gun.x;
+    const float dy = target.y - gun.y;
+    if (dx * dx + dy * dy < 1) return false;
+    // The gun turns from 285 to 5 degrees and shoots against its axis: from 105 degrees (steep
+    // up and left) to 185 (a little below straight left); a little margin inside both.
+    float angle = std::atan2(dy, dx) * engine::Mathf::Rad2Deg;
+    if (angle < 0) angle += 360;
+    return angle >= kArcLow && angle <= kArcHigh;
+}
+
+int AutoPlayer::ChooseTarget(const std::vector<Sighting>& sightings, float shotSeconds, int power, int arrowsLeft,
+                             int spare) {
+    int best = -1;
+    float bestUrgency = 1e30f;
+    const int perHit = std::max(power, 1);
+    for (std::size_t i = 0; i < sightings.size(); ++i) {
+        const Sighting& s = sightings[i];
+        if (s.hp <= 0) continue;  // already spoken for
+        // The time to spare: what is left before the deadline once the shots it takes are fired.
+        const int shotsNeeded = (std::max(s.formationHP, s.hp) + perHit - 1) / perHit;
+        const float slack = s.deadline - static_cast<float>(shotsNeeded) * shotSeconds;
+        float urgency = s.deadline;
+        switch (s.kind) {
+            case Sighting::Kind::BOSS:
+                urgency = slack - kBossHead;
+                break;
+            case Sighting::Kind::TREASURE:
+                // A formation that cannot come down in time is given up while anything else can be saved.
+                urgency = slack < -kHopeSlack ? slack + kHopeless : slack;
+                break;
+            case Sighting::Kind::PICKUP:
+                urgency += arrowsLeft < kLowArrows ? -kPickupHead : kPickupHead;
+                break;
+            case Sighting::Kind::EMPTY:
+                if (arrowsLeft <= spare) continue;
+                urgency += kEmptyLag;
+                break;
+        }
+        // Within one formation: the balloon that bursts soonest, then the one leaving first.
+        urgency += 0.01f * static_cast<float>(s.hp) - 1e-5f * s.position.y;
+        if (urgency < bestUrgency) {
+            bestUrgency = urgency;
+            best = static_cast<int>(i);
         }
     }
-    velocity = {};
-    if (best) {
-        if (const auto* body = best->GetComponentInParent<engine::Rigidbody>()) {
-            velocity = body->Velocity();
-        } else if (auto it = lastSeen.find(Key(best)); it != lastSeen.end() && dt > 1e-4f) {
-            const engine::Vector3 p = best->GetTransform().Position();
-            velocity = {(p.x - it->second.x) / dt, (p.y - it->second.y) / dt, 0};
-        }
-    }
-    lastSeen = std::move(seen);
-    lastSeenTime = now;
     return best;
 }
 
-int AutoPlayer::KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours) {
+int AutoPlayer::KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours, Aimed what) {
     const auto has = [&](int k) { return ammo[static_cast<std::size_t>(k)] > 0; };
-    // The right arrow for the target: heavy or metal for a tough balloon, a fan or fire for a
-    // crowd, plain arrows for the rest; what runs short gives way to what is there.
     constexpr int kNormal = static_cast<int>(ArrowTypes::normal);
     constexpr int kMulti = static_cast<int>(ArrowTypes::multi);
     constexpr int kFire = static_cast<int>(ArrowTypes::fire);
     constexpr int kMetal = static_cast<int>(ArrowTypes::metal);
     constexpr int kHeavy = static_cast<int>(ArrowTypes::heavy);
     std::vector<int> wishes;
-    if (targetHP >= 3) wishes = {kHeavy, kMetal};
-    else if (targetHP >= 2) wishes = {kMetal, kHeavy};
-    if (neighbours >= 2) wishes.insert(wishes.end(), {kMulti, kFire});
+    switch (what) {
+        case Aimed::PIG:
+            // Fire turns a pig to ham, and its treasure falls.
+            wishes = {kFire};
+            break;
+        case Aimed::SHIELD:
+            // A board takes hits, not burns: the strongest arrow breaks it soonest.
+            wishes = {kHeavy, kMetal};
+            break;
+        case Aimed::BOSS:
+            // One fire arrow burns a whole boss balloon down; a strong one is next best.
+            if (targetHP >= 3)
+                wishes = {kFire, kHeavy, kMetal};
+            else if (targetHP >= 2)
+                wishes = {kMetal, kHeavy, kFire};
+            break;
+        case Aimed::BALLOON:
+            // Heavy or metal for a tough balloon (fire burns one down when neither is left), a
+            // fan or fire for a crowd, plain arrows for the rest.
+            if (targetHP >= 3)
+                wishes = {kHeavy, kMetal, kFire};
+            else if (targetHP >= 2)
+                wishes = {kMetal, kHeavy, kFire};
+            if (neighbours >= 2) wishes.insert(wishes.end(), {kMulti, kFire});
+            break;
+    }
     wishes.push_back(kNormal);
+    // What runs short gives way to what is there.
     for (int k : wishes)
         if (has(k)) return k;
     if (has(current)) return current;
     for (int k = 0; k < kArrowKinds; ++k)
         if (has(k)) return k;
     return current;
+}
+
+const AutoPlayer::Body* AutoPlayer::FirstInTheWay(engine::Vector3 from, engine::Vector3 to, float speed,
+                                                  const engine::GameObject* target, const std::vector<Body>& bodies) {
+    const float lx = to.x - from.x, ly = to.y - from.y;
+    const float length = std::sqrt(lx * lx + ly * ly);
+    if (length < 1 || speed <= 0) return nullptr;
+    const float ux = lx / length, uy = ly / length;
+    const Body* first = nullptr;
+    float firstAlong = length;
+    for (const Body& b : bodies) {
+        if (target && b.object == target) continue;
+        // Where it will be when the arrow gets that far.
+        float along = (b.position.x - from.x) * ux + (b.position.y - from.y) * uy;
+        const float t = kGestureSeconds + std::max(along, 0.0f) / speed;
+        const float px = b.position.x + b.velocity.x * t - from.x, py = b.position.y + b.velocity.y * t - from.y;
+        along = px * ux + py * uy;
+        const float across = std::fabs(px * uy - py * ux);
+        if (along <= 0 || along >= firstAlong - b.radius || across > b.radius) continue;
+        first = &b;
+        firstAlong = along;
+    }
+    return first;
+}
+
+bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Aim& aim) {
+    const float now = engine::Time::ScaledTime();
+    for (auto it = claims.begin(); it != claims.end();) it = it->second.until < now ? claims.erase(it) : std::next(it);
+    const auto claimed = [&](const engine::GameObject* o) {
+        auto it = claims.find(Key(o));
+        return it == claims.end() ? 0 : it->second.damage;
+    };
+    const float reachTop = static_cast<float>(Balloon::VisibleTop()) + kReachAboveTop;
+    const float saveLine = static_cast<float>(Balloon::VisibleTop() + kTreasureEscapeMargin) - kTreasureThrow;
+    int arrowsLeft = 0;
+    for (int a : ammo) arrowsLeft += std::max(a, 0);
+
+    // The pigs that still hold a treasure, by formation, with the ones already under fire.
+    struct Carried {
+        std::vector<engine::GameObject*> pigs;
+        int underFire = 0;
+    };
+    std::map<const engine::GameObject*, Carried> carried;
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tags::kPig)) {
+        const Pig* pig = o->GetComponent<Pig>();
+        if (!o->ActiveInHierarchy() || !pig || !pig->isAlive || pig->isFalling || !pig->TreasureSprite) continue;
+        if (const engine::GameObject* root = FormationOf(*o)) {
+            Carried& c = carried[root];
+            c.pigs.push_back(o);
+            if (claimed(o) > 0) ++c.underFire;
+        }
+    }
+
+    // The boards in front of boss balloons, by balloon: a shielded balloon is reached through
+    // its board.
+    std::map<const engine::GameObject*, engine::GameObject*> shieldOf;
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(Shield::kTag)) {
+        const Shield* shield = o->GetComponent<Shield>();
+        if (!o->ActiveInHierarchy() || !shield || shield->HP <= 0) continue;
+        const engine::Transform* parent = o->GetTransform().Parent();
+        if (parent && parent->GetGameObject().GetComponent<Balloon>()) shieldOf[&parent->GetGameObject()] = o;
+    }
+
+    // What an arrow sticks in on its way without bursting anything: hulls, platforms, pigs.
+    std::vector<const engine::Collider*> solids;
+    const auto addSolids = [&](const engine::GameObject& o) {
+        for (const engine::Collider* c : o.GetComponentsInChildren<engine::Collider>()) {
+            const engine::GameObject& owner = c->GetGameObject();
+            if (!IsPassedThrough(owner)) solids.push_back(c);
+        }
+    };
+    for (const char* tag : {tags::kComplexRoot, tags::kPig, tags::kBossPig})
+        for (const engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tag)) addSolids(*o);
+    const auto blockedBySolid = [&](engine::Vector3 to, const engine::GameObject* target) {
+        const float dx = to.x - gun.x, dy = to.y - gun.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length < 1) return false;
+        const engine::Ray ray{{gun.x, gun.y, kArrowDepth}, {dx / length, dy / length, 0}};
+        engine::RaycastHit hit;
+        for (const engine::Collider* c : solids)
+            if (&c->GetGameObject() != target && c->Raycast(ray, length - kSolidMargin, hit)) return true;
+        return false;
+    };
+
+    // Every balloon once: what is left of it once the arrows on their way and its burn are done.
+    struct Seen {
+        engine::GameObject* object;
+        const engine::GameObject* root;
+        Balloon* balloon;
+        engine::Vector3 position, velocity;
+        int hp;
+        engine::GameObject* shield;
+    };
+    std::vector<Seen> seen;
+    std::vector<Body> bodies;
+    std::map<const engine::GameObject*, int> formationHP;
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tags::kBalloon)) {
+        Balloon* b = o->GetComponent<Balloon>();
+        if (!o->ActiveInHierarchy() || !b || b->HP <= 0) continue;
+        const engine::Vector3 p = o->GetTransform().Position();
+        const engine::Rigidbody* body = o->GetComponent<engine::Rigidbody>();
+        const engine::Vector3 v = body ? body->Velocity() : engine::Vector3{};
+        int hp = b->HP - claimed(o);
+        if (b->autoDamage > 0) {
+            // A burn that finishes before the balloon leaves needs no arrow.
+            const float burnsOutIn =
+                std::ceil(static_cast<float>(b->HP) / static_cast<float>(b->autoDamage)) * b->burnTick;
+            if (burnsOutIn < (reachTop - p.y) / std::max(v.y, kSlowestClimb) + kBurnSlack) hp = 0;
+        }
+        const int own = hp;
+        const engine::GameObject* root = &o->GetTransform().Root()->GetGameObject();
+        formationHP[root] += std::max(hp, 0);
+        engine::GameObject* shield = nullptr;
+        if (auto it = shieldOf.find(o); it != shieldOf.end() && hp > 0) {
+            shield = it->second;
+            hp = shield->GetComponent<Shield>()->HP - claimed(shield);
+            if (hp > 0) {
+                formationHP[root] += hp;
+            } else {
+                // The board is spoken for; the balloon behind waits for it to go.
+                hp = 0;
+            }
+        }
+        seen.push_back({o, root, b, shield ? shield->GetTransform().Position() : p, v, hp, shield});
+        const auto* shape = o->GetComponent<engine::SphereCollider>();
+        bodies.push_back(
+            {o, p, v, shape ? shape->Radius() : kBalloonRadius, own, b->isBoss ? Aimed::BOSS : Aimed::BALLOON});
+        if (shield) bodies.push_back({shield, shield->GetTransform().Position(), v, kShieldRadius, hp, Aimed::SHIELD});
+    }
+
+    std::vector<Sighting> sightings;
+    std::vector<std::size_t> origin;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Seen& s = seen[i];
+        if (s.hp <= 0) continue;
+        const int kind = KindFor(ammo, -1, s.hp, 0, s.shield ? Aimed::SHIELD : Aimed::BALLOON);
+        const float speed = kind >= 0 ? arrowSpeeds[static_cast<std::size_t>(kind)] : arrowSpeeds[0];
+        const engine::Vector3 from = s.position + s.velocity * kGestureSeconds;
+        const engine::Vector3 at = Lead(gun, from, s.velocity, speed);
+        if (at.y < kLowestAim || at.y > reachTop || at.x < kSideMargin || at.x > kViewWidth - kSideMargin ||
+            !InGunArc(gun, at))
+            continue;
+        // Behind something already spoken for, the arrow would only find that: wait for it to go.
+        const engine::GameObject* self = s.shield ? s.shield : s.object;
+        if (const Body* first = FirstInTheWay(gun, at, speed, self, bodies); first && first->hp <= 0) continue;
+        if (blockedBySolid(at, self)) continue;
+        Sighting sighting;
+        sighting.position = s.position;
+        sighting.hp = s.hp;
+        sighting.formationHP = formationHP[s.root];
+        const float climb = std::max(s.velocity.y, kSlowestClimb);
+        sighting.deadline = (reachTop - s.position.y) / climb;
+        const BaseComplex* formation = s.root->GetComponent<BaseComplex>();
+        const auto c = carried.find(s.root);
+        if (c != carried.end()) {
+            // A pig that falls throws its treasure up: from above the save line it flies out of
+            // the view all the same, so the formation must come down before its last pig gets there.
+            float lowest = 1e9f;
+            for (const engine::GameObject* pig : c->second.pigs)
+                lowest = std::min(lowest, pig->GetTransform().Position().y);
+            sighting.deadline = std::min(sighting.deadline, (saveLine - lowest) / climb);
+        }
+        if (s.balloon->isBoss || s.balloon->isFinalBoss || (formation && formation->isBossComplex))
+            sighting.kind = Sighting::Kind::BOSS;
+        else if (s.balloon->isMagic)
+            sighting.kind = Sighting::Kind::PICKUP;
+        else if (c != carried.end() && c->second.underFire < static_cast<int>(c->second.pigs.size()) &&
+                 sighting.deadline > 0)
+            sighting.kind = Sighting::Kind::TREASURE;
+        else
+            sighting.kind = Sighting::Kind::EMPTY;
+        sightings.push_back(sighting);
+        origin.push_back(i);
+    }
+
+    int power = 1;
+    for (int k : {static_cast<int>(ArrowTypes::metal), static_cast<int>(ArrowTypes::heavy)})
+        if (ammo[static_cast<std::size_t>(k)] > 0) power = std::max(power, arrowPowers[static_cast<std::size_t>(k)]);
+    const int pick = ChooseTarget(sightings, kShotSeconds, power, arrowsLeft, spareArrows);
+    if (pick < 0) return false;
+    const Seen& target = seen[origin[static_cast<std::size_t>(pick)]];
+    const bool boss = sightings[static_cast<std::size_t>(pick)].kind == Sighting::Kind::BOSS;
+    aim = {target.shield ? target.shield : target.object,
+           target.position,
+           target.velocity,
+           target.hp,
+           0,
+           target.shield ? Aimed::SHIELD
+           : boss        ? Aimed::BOSS
+                         : Aimed::BALLOON};
+    for (const Seen& s : seen) {
+        if (s.object == target.object || s.hp <= 0) continue;
+        const float dx = s.position.x - target.position.x, dy = s.position.y - target.position.y;
+        if (dx * dx + dy * dy < kCrowdRadius * kCrowdRadius) ++aim.neighbours;
+    }
+
+    // A tough formation that lifts a treasure: a fire arrow in its pig turns it to ham and the
+    // treasure falls, for one arrow instead of many.
+    const Sighting& chosen = sightings[static_cast<std::size_t>(pick)];
+    const int fire = static_cast<int>(ArrowTypes::fire);
+    if (chosen.kind == Sighting::Kind::TREASURE && chosen.formationHP >= kFireAtPigHP &&
+        ammo[static_cast<std::size_t>(fire)] > 0) {
+        for (engine::GameObject* pig : carried[target.root].pigs) {
+            if (claimed(pig) > 0) continue;
+            const engine::Vector3 p = pig->GetTransform().Position() + engine::Vector3{0, kPigAimHeight, 0};
+            const engine::Rigidbody* body = pig->GetComponent<engine::Rigidbody>();
+            const engine::Vector3 v = body ? body->Velocity() : engine::Vector3{};
+            const engine::Vector3 at =
+                Lead(gun, p + v * kGestureSeconds, v, arrowSpeeds[static_cast<std::size_t>(fire)]);
+            if (at.y > reachTop || at.y < kLowestAim || !InGunArc(gun, at) || blockedBySolid(at, pig)) continue;
+            aim = {pig, p, v, 1, 0, Aimed::PIG};
+            break;
+        }
+    }
+
+    // What the arrow meets first on its way is what it hits: aim at that and choose for it.
+    const int kind = KindFor(ammo, -1, aim.hp, aim.neighbours, aim.what);
+    const float speed = arrowSpeeds[static_cast<std::size_t>(std::max(kind, 0))];
+    const engine::Vector3 at = Lead(gun, aim.position + aim.velocity * kGestureSeconds, aim.velocity, speed);
+    if (const Body* first = FirstInTheWay(gun, at, speed, aim.object, bodies); first && first->hp > 0) {
+        aim.object = first->object;
+        aim.position = first->position;
+        aim.velocity = first->velocity;
+        aim.hp = first->hp;
+        aim.what = first->what;
+    }
+    return true;
+}
+
+void AutoPlayer::WatchTheEnding() {
+    const Spawn* spawn = Spawn::GetInstance();
+    const GameManager* gm = GameManager::GetInstance();
+    if (!spawn || !gm) return;
+    const PlayState s = spawn->currentPlayState;
+    const bool ended = s == PlayState::NEXTDAY || s == PlayState::GAMEOVER || s == PlayState::INGAMEPANEL;
+    if (!ended) {
+        if (s == PlayState::PLAYING) endingLogged = -1;
+        return;
+    }
+    if (endingLogged == gm->dayCount) return;
+    endingLogged = gm->dayCount;
+    const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn->isGameOver);
+    const auto& a = gm->ammunition;
+    engine::Log::Info(engine::Format(
+        "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}", gm->dayCount + 1,
+        lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4], gm->dailyLostTreasures));
 }
 
 bool AutoPlayer::PlayTheDay() {
@@ -242,41 +673,43 @@ bool AutoPlayer::PlayTheDay() {
     if (!playState || !ShootingState(playState())) return false;
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
-    // Arrows in flight tell their real launch speed: the fastest seen (a spent or slowed one
-    // says nothing of the next shot).
-    for (engine::GameObject* a : engine::GameObject::FindGameObjectsWithTag("arrow"))
-        if (const auto* body = a->GetComponent<engine::Rigidbody>()) {
-            const engine::Vector3 v = body->Velocity();
-            const float s = std::sqrt(v.x * v.x + v.y * v.y);
-            if (s > observedSpeed) observedSpeed = s;
+    // Arrows in flight tell their kind's real launch speed and power.
+    for (engine::GameObject* a : engine::GameObject::FindGameObjectsWithTag(tags::kArrow))
+        if (const Arrow* arrow = a->GetComponent<Arrow>()) {
+            const int k = static_cast<int>(arrow->type);
+            if (k < 0 || k >= kArrowKinds || !arrow->isActive) continue;
+            if (arrow->ArrowSpeed > kSlowestArrow) arrowSpeeds[static_cast<std::size_t>(k)] = arrow->ArrowSpeed;
+            arrowPowers[static_cast<std::size_t>(k)] = std::max(arrowPowers[static_cast<std::size_t>(k)], arrow->HP);
         }
-    if (observedSpeed > 200) arrowSpeed = observedSpeed;
     // A person waits for the arrow to be loaded, and does not pull an empty gun.
     if (const GunHandler* gun = handle->GetComponent<GunHandler>(); gun && (!gun->readyToFire || gun->isMouseDown))
         return false;
     if (gm->GetAllAmmoAmount() <= 0) return false;
-
-    engine::Vector3 velocity;
-    engine::GameObject* target = ChooseTarget(velocity);
     const float now = engine::Time::RealtimeSinceStartup();
-    if (!target || now < nextShot) return false;
-    const int targetHP = [&] {
-        const Balloon* b = target->GetComponent<Balloon>();
-        return b ? b->HP : 1;
-    }();
-    int neighbours = 0;
-    const engine::Vector3 at = target->GetTransform().Position();
-    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("balloon")) {
-        if (o == target || !o->ActiveInHierarchy()) continue;
-        const engine::Vector3 p = o->GetTransform().Position();
-        if ((p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y) < kCrowdRadius * kCrowdRadius) ++neighbours;
-    }
+    if (now < nextShot) return false;
+
+    // While the day's boss is still to come, some strong arrows are kept for it: fire burns its
+    // balloons down, heavy and metal break its shields. What is left is there to use.
     std::array<int, kArrowKinds> ammo{};
-    for (int k = 0; k < kArrowKinds; ++k) ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
-    const int kind = KindFor(ammo, gm->currentArrowType, targetHP, neighbours);
+    const bool bossToCome = Spawn::GetInstance() && Spawn::GetInstance()->currentPlayState == PlayState::PLAYING;
+    int usable = 0;
+    for (int k = 0; k < kArrowKinds; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        ammo[i] = gm->ammunition[i] - (bossToCome && gm->ammunition[i] > 0 ? keptForBoss[i] : 0);
+        if (gm->ammunition[i] >= 0) ammo[i] = std::max(ammo[i], 0);
+        usable += std::max(ammo[i], 0);
+    }
+    if (usable == 0)
+        for (int k = 0; k < kArrowKinds; ++k)
+            ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
+    const engine::Vector3 gun = handle->GetTransform().Position();
+    Aim aim;
+    if (!FindAim(gun, ammo, aim)) return false;
+    const int fire = static_cast<int>(ArrowTypes::fire);
+    const int kind = KindFor(ammo, gm->currentArrowType, aim.hp, aim.neighbours, aim.what);
     if (kind != gm->currentArrowType) {
         static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire",
-                                                                 "RadioMetal", "RadioHeavy"};
+                                                                  "RadioMetal", "RadioHeavy"};
         if (engine::GameObject* radio = FindActive(kRadios[static_cast<std::size_t>(kind)])) {
             Tap(radio->GetTransform().Position());
             lastAction = std::string("kind ") + kRadios[static_cast<std::size_t>(kind)];
@@ -284,11 +717,12 @@ bool AutoPlayer::PlayTheDay() {
         }
     }
 
-    const engine::Vector3 gun = handle->GetTransform().Position();
-    const engine::Vector3 aim = Lead(gun, target->GetTransform().Position(), velocity, arrowSpeed);
+    const float speed = arrowSpeeds[static_cast<std::size_t>(kind)];
+    const engine::Vector3 from = aim.position + aim.velocity * kGestureSeconds;
+    const engine::Vector3 at = Lead(gun, from, aim.velocity, speed);
     const bool anywhere = gm->GetControl();
     const engine::Vector3 start = anywhere ? engine::Vector3{gun.x - 200, gun.y + 200, 0} : gun;
-    const engine::Vector3 end = anywhere ? aim : PullPoint(gun, aim, false, pullLength);
+    const engine::Vector3 end = anywhere ? at : PullPoint(gun, at, false, pullLength);
     const engine::Vector3 middle{(start.x + end.x) / 2, (start.y + end.y) / 2, 0};
     gesture.push_back({0, Step::Phase::DOWN, start});
     gesture.push_back({2, Step::Phase::MOVE, middle});
@@ -296,14 +730,27 @@ bool AutoPlayer::PlayTheDay() {
     gesture.push_back({2, Step::Phase::UP, end});
     waitFrames = 0;
     nextShot = now + shotInterval;
+
+    // What this arrow will take, so the next one goes elsewhere; a fire arrow that cannot burst
+    // its balloon burns it down, and one in a pig ends that pig.
+    const float dx = at.x - gun.x, dy = at.y - gun.y;
+    const float flight = std::sqrt(dx * dx + dy * dy) / std::max(speed, 1.0f);
+    const bool burns = kind == fire && aim.what != Aimed::SHIELD;
+    const int damage = burns ? aim.hp : arrowPowers[static_cast<std::size_t>(kind)];
+    Claim& claim = claims[Key(aim.object)];
+    claim.damage += damage;
+    claim.until = engine::Time::ScaledTime() + kGestureSeconds + flight + kClaimSlack;
     ++shots;
-    lastAction = "shot";
+    static const std::array<const char*, 4> kAimed{"shot", "shot at the boss", "shot at a shield", "shot at a pig"};
+    lastAction = engine::Format("{0} {1} at {2} {3}", kAimed[static_cast<std::size_t>(aim.what)], aim.object->Name(),
+                                static_cast<int>(aim.position.x), static_cast<int>(aim.position.y));
     return true;
 }
 
 void AutoPlayer::ReportFields(engine::Fields& f) const {
-    f("shots", shots)("taps", taps)("lastAction", lastAction)("arrowSpeed", arrowSpeed)("thinkInterval", thinkInterval)(
-        "shotInterval", shotInterval);
+    f("shots", shots)("taps", taps)("lastAction", lastAction)("arrowSpeeds", arrowSpeeds)("arrowPowers", arrowPowers)(
+        "thinkInterval", thinkInterval)("shotInterval", shotInterval)("spareArrows", spareArrows)(
+        "keptForBoss", keptForBoss)("claims", static_cast<int>(claims.size()));
 }
 
 }  // namespace hamfall

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -16,24 +17,53 @@ class GameObject;
 namespace hamfall {
 
 /// A player that plays by itself through the same touches a person makes: it leaves the intro,
-/// starts or continues a game from the menu, answers the day's panels, and in a day aims at the
-/// balloon most likely to get away (leading it for the arrow's flight), fires, and now and then
-/// changes the arrow kind. It lives across scene loads; `--autoplay` makes one, and the menu can
-/// use it as an attract mode.
+/// starts or continues a game from the menu, answers the day's panels, and in a day shoots as a
+/// good player would: the treasure closest to getting away first (a boss before all), a pickup
+/// when nothing presses, never a balloon already spoken for by an arrow on its way or a burn,
+/// leading its target for the arrow's flight, with the kind the target calls for, and keeping
+/// strong arrows back for the day's boss. In the shop it buys the arrows it is short of while
+/// coins last. It reads the scene only as a player sees it and changes nothing but through
+/// touches. It lives across
+/// scene loads; `--autoplay` makes one, and the menu can use it as an attract mode.
 class AutoPlayer : public engine::Component {
 public:
     /// Seconds of real time between two decisions (a person's reaction).
-    float thinkInterval = 0.12f;
-    /// Seconds between shots; a little over the gun's reload.
-    float shotInterval = 0.52f;
+    float thinkInterval = 0.08f;
+    /// Seconds between shots at least; the gun's reload sets the real pace.
+    float shotInterval = 0.5f;
     /// Length of the pull, enough for the gun's full turn.
     float pullLength = 300;
-    /// Arrow speed until one is seen in flight (units per second).
-    float arrowSpeed = 2500;
+    /// Arrow speed per kind until one is seen in flight (units per second).
+    std::array<float, 5> arrowSpeeds{2600, 2600, 2400, 2900, 2200};
+    /// Arrows of all kinds kept back before a balloon that carries nothing is worth a shot.
+    int spareArrows = 20;
+    /// Arrows per kind kept back for the day's boss while it is still to come.
+    std::array<int, 5> keptForBoss{0, 0, 10, 6, 8};
+    /// In the shop: arrows per kind a day wants at hand, and coins never spent.
+    std::array<int, 5> shopWants{60, 15, 12, 12, 10};
+    int coinReserve = 1000;
 
     int shots = 0;
     int taps = 0;
     std::string lastAction;
+
+    /// One balloon as the autoplayer sees it.
+    struct Sighting {
+        enum class Kind {
+            TREASURE,  // lifts a pig that still holds a treasure
+            BOSS,      // a boss ship's balloon: its escape takes every treasure
+            PICKUP,    // carries a pickup
+            EMPTY,     // carries nothing that matters any more
+        };
+        Kind kind = Kind::EMPTY;
+        engine::Vector3 position;
+        /// Hit points not yet spoken for by arrows on their way or a burn.
+        int hp = 1;
+        /// The same over the balloon's whole formation.
+        int formationHP = 1;
+        /// Seconds until the balloon is out of reach or what it lifts is lost, whichever is first.
+        float deadline = 1e9f;
+    };
 
     /// The one autoplayer, made on first call and kept across scene loads.
     static AutoPlayer* Enable();
@@ -50,9 +80,53 @@ public:
     /// Where a target at `position` moving at `velocity` will be met by an arrow of `speed`
     /// leaving `from` (a few rounds of refinement; the position itself when no meeting is found).
     static engine::Vector3 Lead(engine::Vector3 from, engine::Vector3 position, engine::Vector3 velocity, float speed);
-    /// The arrow kind for a target of `targetHP` with `neighbours` balloons close by, from the
-    /// arrows owned per kind (-1 or 0: none) and the kind loaded now.
-    static int KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours);
+    /// What an arrow is aimed at.
+    enum class Aimed {
+        BALLOON,  // a balloon of a formation or a pickup
+        BOSS,     // a boss ship's balloon
+        SHIELD,   // the board in front of a boss balloon
+        PIG,      // a pig that holds a treasure
+    };
+    /// The arrow kind for `what` with `targetHP` hit points and `neighbours` balloons close by,
+    /// from the arrows owned per kind (-1 or 0: none) and the kind loaded now.
+    static int KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours,
+                       Aimed what = Aimed::BALLOON);
+    /// The sighting to shoot now, -1 for none: the one with the least time to spare once the
+    /// shots its formation takes are fired (at `shotSeconds` a shot and `power` a hit), a boss
+    /// ahead of a treasure; a pickup when nothing presses (or when arrows run low); a balloon
+    /// that carries nothing only with `arrowsLeft` above `spare`; a formation that cannot come
+    /// down in time only when nothing else is left.
+    static int ChooseTarget(const std::vector<Sighting>& sightings, float shotSeconds, int power, int arrowsLeft,
+                            int spare);
+    /// Whether an arrow from the gun at `gun` can fly towards `target`: the gun turns from
+    /// straight left to 75 degrees up and 5 down.
+    static bool InGunArc(engine::Vector3 gun, engine::Vector3 target);
+
+    /// A pack of arrows on offer in the shop.
+    struct Pack {
+        int type = 0;
+        int amount = 0;
+        int price = 0;
+    };
+    /// The pack to buy, -1 for none: of the kind the player has (`ammo` -1: not yet) that is
+    /// furthest below what a day `wants`, the most arrows for the coins among its packs, none
+    /// dearer than `spendable`.
+    static int ChoosePack(const std::vector<Pack>& packs, const std::array<int, 5>& ammo,
+                          const std::array<int, 5>& wants, int spendable);
+
+    /// Something an arrow can meet on its way: a balloon or a shield.
+    struct Body {
+        engine::GameObject* object = nullptr;
+        engine::Vector3 position, velocity;
+        float radius = 60;
+        /// Hit points not yet spoken for.
+        int hp = 1;
+        Aimed what = Aimed::BALLOON;
+    };
+    /// The body an arrow of `speed` from `from` towards `to` meets before it gets to `target`
+    /// (each body where it will be when the arrow passes), nullptr when the way is clear.
+    static const Body* FirstInTheWay(engine::Vector3 from, engine::Vector3 to, float speed,
+                                     const engine::GameObject* target, const std::vector<Body>& bodies);
 
 private:
     struct Step {
@@ -60,23 +134,44 @@ private:
         enum class Phase { DOWN, MOVE, UP } phase = Phase::DOWN;
         engine::Vector3 at;
     };
+    /// Damage already on its way to a balloon, until the arrow should have arrived.
+    struct Claim {
+        int damage = 0;
+        float until = 0;
+    };
+    /// What the next shot is at.
+    struct Aim {
+        engine::GameObject* object = nullptr;
+        engine::Vector3 position, velocity;
+        int hp = 1;
+        int neighbours = 0;
+        Aimed what = Aimed::BALLOON;
+    };
 
     /// Taps the active object named `name` (or its copy) if it takes touches; true when tapped.
     bool TapObject(const std::string& name);
     void Tap(engine::Vector3 at);
     bool HandlePanels();
+    /// Buys a pack of the kind most short of what a day wants; false when nothing is worth it.
+    bool HandleShop();
     bool HandleMenus();
     bool PlayTheDay();
-    engine::GameObject* ChooseTarget(engine::Vector3& velocity);
+    /// Logs how the day ended, once per day.
+    void WatchTheEnding();
+    bool FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Aim& aim);
     void RunGesture();
 
     std::deque<Step> gesture;
     int waitFrames = 0;
     float nextThink = 0;
     float nextShot = 0;
-    std::map<std::uint64_t, engine::Vector3> lastSeen;
-    float lastSeenTime = 0;
-    float observedSpeed = 0;
+    std::map<std::uint64_t, Claim> claims;
+    /// The day whose ending was logged, -1 for none.
+    int endingLogged = -1;
+    /// Speed and power per kind as seen on arrows in flight.
+    std::array<int, 5> arrowPowers{1, 1, 1, 2, 3};
+    /// Packs bought in the shop that is open now.
+    int packsBought = 0;
 };
 
 }  // namespace hamfall

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace hamfall {
 namespace {
@@ -51,20 +52,126 @@ TEST(AutoPlayerAim, LeadMeetsAMovingTarget) {
 
 // The right arrow for the target, and what is there when the right one has run out.
 TEST(AutoPlayerAim, TheArrowKindSuitsTheTarget) {
+    using Aimed = AutoPlayer::Aimed;
     struct Case {
         std::array<int, 5> ammo;
-        int current, hp, neighbours, want;
+        int current, hp, neighbours;
+        Aimed what;
+        int want;
     };
-    for (const Case& c : {Case{{10, 5, 5, 5, 5}, 0, 1, 0, 0},    // a lone small balloon: plain
-                          Case{{10, 5, 5, 5, 5}, 0, 3, 0, 4},    // a tough one: heavy
-                          Case{{10, 5, 5, 5, 0}, 0, 3, 0, 3},    // … or metal without heavy
-                          Case{{10, 5, 5, 5, 5}, 0, 2, 0, 3},    // two hit points: metal first
-                          Case{{10, 5, 5, 0, 0}, 0, 1, 3, 1},    // a crowd: the fan
-                          Case{{10, 0, 5, 0, 0}, 0, 1, 3, 2},    // … or fire
-                          Case{{0, -1, -1, -1, 4}, 0, 1, 0, 4},  // only heavy left
-                          Case{{0, 0, 0, 0, 0}, 2, 1, 0, 2}}) {  // nothing at all: stay
-        EXPECT_EQ(AutoPlayer::KindFor(c.ammo, c.current, c.hp, c.neighbours), c.want)
-            << c.hp << " hp, " << c.neighbours << " near";
+    const std::array<int, 5> all{10, 5, 5, 5, 5};
+    for (const Case& c : {Case{all, 0, 1, 0, Aimed::BALLOON, 0},                 // a lone small balloon: plain
+                          Case{all, 0, 3, 0, Aimed::BALLOON, 4},                 // a tough one: heavy
+                          Case{{10, 5, 5, 5, 0}, 0, 3, 0, Aimed::BALLOON, 3},    // … or metal without heavy
+                          Case{{10, 5, 5, 0, 0}, 0, 2, 0, Aimed::BALLOON, 2},    // … or a burn without either
+                          Case{all, 0, 2, 0, Aimed::BALLOON, 3},                 // two hit points: metal first
+                          Case{{10, 5, 5, 0, 0}, 0, 1, 3, Aimed::BALLOON, 1},    // a crowd: the fan
+                          Case{{10, 0, 5, 0, 0}, 0, 1, 3, Aimed::BALLOON, 2},    // … or fire
+                          Case{all, 0, 6, 0, Aimed::BOSS, 2},                    // a boss balloon burns down
+                          Case{{10, 5, 0, 5, 5}, 0, 6, 0, Aimed::BOSS, 4},       // … or takes heavy hits
+                          Case{all, 0, 5, 0, Aimed::SHIELD, 4},                  // a board: the strongest
+                          Case{{10, 5, 5, 0, 0}, 0, 5, 0, Aimed::SHIELD, 0},     // … never fire
+                          Case{all, 0, 1, 0, Aimed::PIG, 2},                     // a pig: fire makes ham
+                          Case{{0, -1, -1, -1, 4}, 0, 1, 0, Aimed::BALLOON, 4},  // only heavy left
+                          Case{{0, 0, 0, 0, 0}, 2, 1, 0, Aimed::BALLOON, 2}}) {  // nothing at all: stay
+        EXPECT_EQ(AutoPlayer::KindFor(c.ammo, c.current, c.hp, c.neighbours, c.what), c.want)
+            << c.hp << " hp, " << c.neighbours << " near, aimed " << static_cast<int>(c.what);
+    }
+}
+
+// The gun turns from straight left to 75 degrees up and 5 down; nothing behind or above it.
+TEST(AutoPlayerAim, OnlyWhatTheGunCanTurnToIsInReach) {
+    const Vector3 gun{1840, 184, 0};
+    struct Case {
+        Vector3 target;
+        bool reach;
+    };
+    for (const Case& c : {Case{{300, 184, 0}, true}, Case{{1000, 1100, 0}, true}, Case{{1700, 1100, 0}, false},
+                          Case{{1840, 1100, 0}, false}, Case{{2000, 400, 0}, false}, Case{{300, 100, 0}, true},
+                          Case{{300, 20, 0}, false}}) {
+        EXPECT_EQ(AutoPlayer::InGunArc(gun, c.target), c.reach) << c.target.x << ", " << c.target.y;
+    }
+}
+
+// Which balloon goes first: the least time to spare once its formation's shots are fired, the
+// boss ahead; lost causes, spoken-for balloons and empty ones wait.
+class AutoPlayerTargets : public ::testing::Test {
+protected:
+    using Kind = AutoPlayer::Sighting::Kind;
+    static AutoPlayer::Sighting Seen(Kind kind, float deadline, int hp = 1, int formationHP = 1, float y = 500) {
+        AutoPlayer::Sighting s;
+        s.kind = kind;
+        s.deadline = deadline;
+        s.hp = hp;
+        s.formationHP = formationHP;
+        s.position = {800, y, 0};
+        return s;
+    }
+    static int Pick(const std::vector<AutoPlayer::Sighting>& seen, int arrowsLeft = 40) {
+        return AutoPlayer::ChooseTarget(seen, 0.6f, 1, arrowsLeft, 20);
+    }
+};
+
+TEST_F(AutoPlayerTargets, TheLeastTimeToSpareGoesFirst) {
+    // A formation of six hit points with 5 s left has 1.4 s to spare; one of two with 3 s, 1.8 s.
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 3, 1, 2), Seen(Kind::TREASURE, 5, 1, 6)}), 1);
+    // The boss goes ahead of a treasure with a little less to spare …
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 2, 1, 1), Seen(Kind::BOSS, 8, 6, 10)}), 1);
+    // … but not of one about to be lost while the boss has time.
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 0.8f, 1, 1), Seen(Kind::BOSS, 20, 6, 10)}), 0);
+    // Within a formation: the balloon that bursts soonest.
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 3, 2, 3), Seen(Kind::TREASURE, 3, 1, 3)}), 1);
+}
+
+TEST_F(AutoPlayerTargets, LostCausesSpokenForAndEmptyBalloonsWait) {
+    // Ten hit points in one second cannot come down: the one that can is saved instead.
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 1, 1, 10), Seen(Kind::TREASURE, 6, 1, 3)}), 1);
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 1, 1, 10)}), 0) << "still worth a shot when nothing else is left";
+    EXPECT_EQ(Pick({Seen(Kind::TREASURE, 1, 0, 0)}), -1) << "already spoken for";
+    // A balloon carrying nothing: only with arrows to spare, and after all else.
+    EXPECT_EQ(Pick({Seen(Kind::EMPTY, 0.5f)}, 40), 0);
+    EXPECT_EQ(Pick({Seen(Kind::EMPTY, 0.5f)}, 15), -1);
+    EXPECT_EQ(Pick({Seen(Kind::EMPTY, 0.5f), Seen(Kind::TREASURE, 9, 1, 4)}), 1);
+    // A pickup waits for a treasure that presses, unless arrows run low.
+    EXPECT_EQ(Pick({Seen(Kind::PICKUP, 2), Seen(Kind::TREASURE, 3, 1, 2)}, 40), 1);
+    EXPECT_EQ(Pick({Seen(Kind::PICKUP, 2), Seen(Kind::TREASURE, 3, 1, 2)}, 5), 0);
+}
+
+// An arrow meets what is on its line first, counting where each body will be when it passes.
+TEST(AutoPlayerAim, WhatIsInTheWayIsFound) {
+    const Vector3 gun{1800, 200, 0};
+    const Vector3 target{800, 200, 0};
+    using Body = AutoPlayer::Body;
+    const std::vector<Body> bodies{
+        Body{nullptr, {1300, 230, 0}, {}, 50, 2},          // on the line, half way: in the way
+        Body{nullptr, {1100, 320, 0}, {}, 50, 1},          // well above the line
+        Body{nullptr, {600, 200, 0}, {}, 50, 1},           // behind the target
+        Body{nullptr, {1500, 80, 0}, {0, 400, 0}, 50, 1},  // climbing: on the line when the arrow passes
+    };
+    const Body* first = AutoPlayer::FirstInTheWay(gun, target, 2600, nullptr, bodies);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, &bodies[3]) << "the climbing one is met first, nearer the gun";
+    const std::vector<Body> clear{bodies[1], bodies[2]};
+    EXPECT_EQ(AutoPlayer::FirstInTheWay(gun, target, 2600, nullptr, clear), nullptr);
+}
+
+// In the shop: the kind most short of what a day wants, the best pack of it that the coins
+// allow; nothing for kinds not met yet, kinds already stocked, or packs too dear.
+TEST(AutoPlayerShop, ThePackBoughtIsOfTheKindMostShort) {
+    using Pack = AutoPlayer::Pack;
+    const std::array<int, 5> wants{60, 15, 12, 12, 10};
+    const std::vector<Pack> packs{{0, 25, 250}, {0, 60, 500}, {1, 10, 400}, {2, 5, 300}, {4, 5, 600}};
+    struct Case {
+        std::array<int, 5> ammo;
+        int spendable, want;
+    };
+    for (const Case& c : {Case{{50, 2, 11, -1, -1}, 5000, 2},    // multi is the most short
+                          Case{{10, 14, 11, -1, -1}, 5000, 1},   // normal: the pack with the most for the coins
+                          Case{{10, 14, 11, -1, -1}, 300, 0},    // … or the one the coins allow
+                          Case{{60, 15, 12, 12, -1}, 5000, -1},  // all stocked; heavy not met yet
+                          Case{{60, 15, 12, 0, 0}, 5000, 4},     // heavy is had (0), metal has no pack
+                          Case{{0, 0, 0, 0, 0}, 200, -1}}) {     // nothing affordable
+        EXPECT_EQ(AutoPlayer::ChoosePack(packs, c.ammo, wants, c.spendable), c.want) << c.spendable;
     }
 }
 
