@@ -11,8 +11,6 @@ namespace hamfall {
 
 namespace {
 
-// The game's dark-brown ink: the outline that keeps white text readable over any sky.
-
 // Alerts grow to three times their size (the flash message's beat), and a label's text is
 // rasterised at its own size: the text is made twice as big and shown at half scale, so it stays
 // crisp at the combos' peak and close to it at the flash's.
