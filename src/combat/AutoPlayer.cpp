@@ -32,6 +32,7 @@
 #include "game/GameManager.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
+#include "progress/ButtonAddLife.h"
 #include "progress/ButtonBuyArrows.h"
 #include "ui/BasicButton.h"
 #include "ui/PanelManager.h"
@@ -54,6 +55,8 @@ constexpr int kMostPackButtons = 20;
 // A guard against a shop that takes no taps: a visit buys at most this many packs.
 constexpr int kMostPacksPerVisit = 8;
 constexpr float kShopPause = 0.4f;
+// Stolen treasures from which a treasure is bought back when the coins allow.
+constexpr int kBuyBackFrom = 3;
 // Balloons this close to the target are hit by the same fan.
 constexpr float kCrowdRadius = 200;
 constexpr float kViewWidth = 2048;
@@ -291,6 +294,19 @@ int AutoPlayer::ChoosePack(const std::vector<Pack>& packs, const std::array<int,
 bool AutoPlayer::HandleShop() {
     const GameManager* gm = GameManager::GetInstance();
     if (!gm || packsBought >= kMostPacksPerVisit) return false;
+    // A treasure bought back first once a few are gone: losing them all ends the whole game,
+    // and arrows come back every day.
+    if (engine::GameObject* life = FindActive("ButtonAddLife")) {
+        const auto* offer = life->GetComponent<ButtonAddLife>();
+        if (offer && offer->buttonEnabled && gm->GetStolenTreasures() >= kBuyBackFrom &&
+            gm->GetCoins() - coinReserve >= offer->price) {
+            Tap(life->GetTransform().Position());
+            nextThink = engine::Time::RealtimeSinceStartup() + kShopPause;
+            ++packsBought;
+            lastAction = "buy back a treasure";
+            return true;
+        }
+    }
     std::vector<Pack> packs;
     std::vector<engine::GameObject*> buttons;
     for (int i = 1; i <= kMostPackButtons; ++i) {
@@ -304,8 +320,15 @@ bool AutoPlayer::HandleShop() {
     std::array<int, kArrowKinds> ammo{};
     for (int k = 0; k < kArrowKinds; ++k)
         ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
-    const int pick = ChoosePack(packs, ammo, shopWants, gm->GetCoins() - coinReserve);
-    if (pick < 0) return false;
+    int pick = ChoosePack(packs, ammo, shopWants, gm->GetCoins() - coinReserve);
+    if (pick < 0) {
+        // The first visit's guide holds the way out until its pack is tapped, as a player follows
+        // the hand; the tap ends the guide even without the coins for it.
+        const engine::GameObject* back = FindActive("ButtonBack");
+        const auto* backButton = back ? back->GetComponent<BasicButton>() : nullptr;
+        if (buttons.empty() || !backButton || backButton->buttonEnabled) return false;
+        pick = 0;
+    }
     engine::GameObject* button = buttons[static_cast<std::size_t>(pick)];
     Tap(button->GetTransform().Position());
     // A look at the counts before the next pack: the purchase lands a moment after the tap.
@@ -662,8 +685,9 @@ void AutoPlayer::WatchTheEnding() {
     const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn->isGameOver);
     const auto& a = gm->ammunition;
     engine::Log::Info(engine::Format(
-        "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}", gm->dayCount + 1,
-        lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4], gm->dailyLostTreasures));
+        "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}",
+        gm->dayCount + 1, lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4], gm->dailyLostTreasures,
+        gm->GetCoins()));
 }
 
 bool AutoPlayer::PlayTheDay() {
