@@ -46,13 +46,13 @@ Transform* Anchor(const char* name) {
 }
 
 // "Day D/40    SCORE: …" on its plate at the top right; the game manager slides it by its local
-// position under the top anchor.
+// position under the top anchor, and the plate goes with it (the summaries hide both).
 void BuildScoreLine(Transform* top) {
-    GameObject* plate = MakeChild("ScorePlate", {590, -98, kHudZ + 2}, top);
-    AddSprite(plate, "ui", "score_plate")->GetTransform().SetLocalScale({1.9f, 1, 1});
     GameObject* line = MakeChild("ScoreLabel", {590, -98, kHudZ}, top);
     AddLabel(line, "", 40);
     line->AddComponent<ScoreLabelAutoUpdate>();
+    GameObject* plate = MakeChild("ScorePlate", {0, 0, 2}, &line->GetTransform());
+    AddSprite(plate, "ui", "score_plate")->GetTransform().SetLocalScale({1.9f, 1, 1});
 }
 
 // The eight treasures at the top left, each on its slot; a stolen one leaves its slot empty.
