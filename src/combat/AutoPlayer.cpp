@@ -32,14 +32,17 @@
 #include "game/GameManager.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
+#include "progress/ButtonAddFlies.h"
 #include "progress/ButtonAddLife.h"
 #include "progress/ButtonBuyArrows.h"
+#include "progress/ButtonUpgradeArrows.h"
 #include "ui/BasicButton.h"
 #include "ui/PanelManager.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace hamfall {
@@ -55,8 +58,24 @@ constexpr int kMostPackButtons = 20;
 // A guard against a shop that takes no taps: a visit buys at most this many packs.
 constexpr int kMostPacksPerVisit = 8;
 constexpr float kShopPause = 0.4f;
+// A panel or question that moved less than this since the last look has come to rest.
+constexpr float kStillDistance = 0.5f;
 // Stolen treasures from which a treasure is bought back when the coins allow.
 constexpr int kBuyBackFrom = 3;
+// The shop's upgrade switches, by kind.
+constexpr std::array<const char*, kArrowKinds> kUpgradeButtons{"UpgradeNormal", "UpgradeDouble", "UpgradeFire",
+                                                               "UpgradeMetal", "UpgradeHeavy"};
+constexpr int kFliesWanted = 10;
+// The careless player's slips, each weighed by its carelessness (1 - skill): the most degrees
+// its aim strays, how much of the lead it forgets, how often it fires through a blocked line,
+// shoots whatever it sees first, or keeps the loaded kind whatever the target; impulse buys in
+// a shop visit.
+constexpr float kMostAimError = 9;
+constexpr float kMostLeadForgotten = 0.6f;
+constexpr float kHasteThroughLine = 0.8f;
+constexpr float kAnyTarget = 0.35f;
+constexpr float kKeepsTheKind = 0.6f;
+constexpr float kMostImpulseBuys = 3;
 // Balloons this close to the target are hit by the same fan.
 constexpr float kCrowdRadius = 200;
 constexpr float kViewWidth = 2048;
@@ -159,8 +178,38 @@ AutoPlayer* AutoPlayer::Enable() {
     engine::GameObject* o = engine::GameObject::Create("AutoPlayer");
     engine::DontDestroyOnLoad(o);
     instance = o->AddComponent<AutoPlayer>();
-    engine::Log::Info("Autoplay: on");
-    return instance.Get();
+    AutoPlayer* player = instance.Get();
+    if (const char* text = std::getenv("HAMFALL_AUTOPLAY_SKILL"); text && *text) {
+        char* end = nullptr;
+        const float value = std::strtof(text, &end);
+        if (end && *end == '\0' && value >= 0 && value <= 1)
+            player->skill = value;
+        else
+            engine::Log::Warning(std::string("Autoplay: HAMFALL_AUTOPLAY_SKILL is not a number from 0 to 1: ") + text +
+                                 "; it plays well");
+    }
+    engine::Log::Info(engine::Format("Autoplay: on, skill {0}", player->skill));
+    return player;
+}
+
+float AutoPlayer::Chance() {
+    if (!slipsSeeded) {
+        // One draw of the game's source, so that each seed makes its own careless player.
+        slips.seed(static_cast<std::mt19937::result_type>(engine::Random::Range(0, 1 << 30)));
+        slipsSeeded = true;
+    }
+    return static_cast<float>(slips() >> 8) / static_cast<float>(1u << 24);
+}
+
+bool AutoPlayer::Slips(float w) { return skill < 1 && Chance() < (1 - skill) * w; }
+
+bool AutoPlayer::Settled(const engine::GameObject& o) {
+    const engine::Vector3 p = o.GetTransform().Position();
+    const auto [it, fresh] = seenAt.try_emplace(o.Name(), p);
+    const engine::Vector3 before = it->second;
+    it->second = p;
+    const float dx = p.x - before.x, dy = p.y - before.y;
+    return !fresh && dx * dx + dy * dy < kStillDistance * kStillDistance;
 }
 
 AutoPlayer* AutoPlayer::GetInstance() { return instance.Get(); }
@@ -250,12 +299,23 @@ bool AutoPlayer::HandlePanels() {
     const GameManager* gm = GameManager::GetInstance();
     if (gm && gm->State == GameState::TRANSITION) return true;
     if (panels->IsConfirmPanelActive()) {
-        // Practice offers and questions: go on playing the day.
-        TapObject("ConfirmNo");
+        // Yes to the upgrade it asked for; no to practice offers and other questions: go on playing.
+        // A question rises into view first: a tap on its way lands beside its buttons.
+        const engine::GameObject* yes = FindActive("ConfirmYes");
+        if (yes && !Settled(*yes)) return true;
+        // A note with a single button is only acknowledged.
+        if (upgradeAsked || !FindActive("ConfirmNo")) {
+            if (TapObject("ConfirmYes")) upgradeAsked = false;
+        } else {
+            TapObject("ConfirmNo");
+        }
         return true;
     }
     if (!panels->HasActivePanels()) {
         packsBought = 0;
+        impulsesLeft = -1;
+        upgradeAsked = false;
+        leftShort = false;
         return false;
     }
     const PanelManager::StackItem* top = panels->GetTopmostWindow();
@@ -291,50 +351,149 @@ int AutoPlayer::ChoosePack(const std::vector<Pack>& packs, const std::array<int,
     return best;
 }
 
+int AutoPlayer::UpgradeGoal(const ShopView& shop, int minShots) {
+    int goal = -1;
+    for (const Offer& o : shop.offers) {
+        if (o.what != Offer::What::UPGRADE || o.type < 0 || o.type >= kArrowKinds) continue;
+        const auto k = static_cast<std::size_t>(o.type);
+        if (shop.ammo[k] < 0 || shop.upgraded[k] != 0 || shop.fired[k] < minShots) continue;
+        if (goal < 0 || shop.fired[k] > shop.fired[static_cast<std::size_t>(goal)]) goal = o.type;
+    }
+    return goal;
+}
+
+int AutoPlayer::ChoosePurchase(const ShopView& shop, const std::array<int, 5>& wants, int reserve, int minShots,
+                               int buyBackFrom) {
+    const int spendable = shop.coins - reserve;
+    const auto find = [&](Offer::What what, int type) {
+        for (std::size_t i = 0; i < shop.offers.size(); ++i)
+            if (shop.offers[i].what == what && (type < 0 || shop.offers[i].type == type)) return static_cast<int>(i);
+        return -1;
+    };
+    const auto priceOf = [&](int i) { return shop.offers[static_cast<std::size_t>(i)].price; };
+    // A treasure first once a few are gone: losing them all ends the whole game, and arrows
+    // come back every day.
+    if (const int life = find(Offer::What::LIFE, -1); life >= 0 && shop.stolen >= buyBackFrom && priceOf(life) <= spendable)
+        return life;
+    // Then the arrows a day wants, so that the gun never waits.
+    std::vector<Pack> packs;
+    std::vector<int> at;
+    for (std::size_t i = 0; i < shop.offers.size(); ++i) {
+        const Offer& o = shop.offers[i];
+        if (o.what != Offer::What::PACK) continue;
+        packs.push_back({o.type, o.amount, o.price});
+        at.push_back(static_cast<int>(i));
+    }
+    if (const int pack = ChoosePack(packs, shop.ammo, wants, spendable); pack >= 0)
+        return at[static_cast<std::size_t>(pack)];
+    // Then the upgrade of the kind fired most, saved up for.
+    int saving = 0;
+    if (const int goal = UpgradeGoal(shop, minShots); goal >= 0) {
+        const int upgrade = find(Offer::What::UPGRADE, goal);
+        if (priceOf(upgrade) <= spendable) return upgrade;
+        saving = priceOf(upgrade);
+    }
+    // Flies for the dragon with what the saving leaves.
+    if (const int flies = find(Offer::What::FLIES, -1);
+        flies >= 0 && shop.flies < kFliesWanted && priceOf(flies) + saving <= spendable)
+        return flies;
+    return -1;
+}
+
+int AutoPlayer::EyeCatcher(const ShopView& shop, float pick) {
+    std::vector<int> affordable;
+    for (std::size_t i = 0; i < shop.offers.size(); ++i)
+        if (shop.offers[i].price <= shop.coins) affordable.push_back(static_cast<int>(i));
+    if (affordable.empty()) return -1;
+    const auto n = static_cast<float>(affordable.size());
+    const auto i = static_cast<std::size_t>(std::clamp(pick * n, 0.0f, n - 1));
+    return affordable[i];
+}
+
 bool AutoPlayer::HandleShop() {
     const GameManager* gm = GameManager::GetInstance();
     if (!gm || packsBought >= kMostPacksPerVisit) return false;
-    // A treasure bought back first once a few are gone: losing them all ends the whole game,
-    // and arrows come back every day.
-    if (engine::GameObject* life = FindActive("ButtonAddLife")) {
-        const auto* offer = life->GetComponent<ButtonAddLife>();
-        if (offer && offer->buttonEnabled && gm->GetStolenTreasures() >= kBuyBackFrom &&
-            gm->GetCoins() - coinReserve >= offer->price) {
-            Tap(life->GetTransform().Position());
-            nextThink = engine::Time::RealtimeSinceStartup() + kShopPause;
-            ++packsBought;
-            lastAction = "buy back a treasure";
-            return true;
-        }
-    }
-    std::vector<Pack> packs;
+    // What the shop shows, with the button of each offer.
+    ShopView view;
     std::vector<engine::GameObject*> buttons;
+    const auto offer = [&](engine::GameObject* o, Offer::What what, int type, int amount, int price) {
+        view.offers.push_back({what, type, amount, price});
+        buttons.push_back(o);
+    };
     for (int i = 1; i <= kMostPackButtons; ++i) {
         engine::GameObject* o = FindActive("buy" + std::to_string(i));
         if (!o) break;
         const auto* pack = o->GetComponent<ButtonBuyArrows>();
-        if (!pack || !pack->buttonEnabled) continue;
-        packs.push_back({pack->type, pack->amount, pack->price});
-        buttons.push_back(o);
+        if (pack && pack->buttonEnabled) offer(o, Offer::What::PACK, pack->type, pack->amount, pack->price);
     }
-    std::array<int, kArrowKinds> ammo{};
-    for (int k = 0; k < kArrowKinds; ++k)
-        ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
-    int pick = ChoosePack(packs, ammo, shopWants, gm->GetCoins() - coinReserve);
+    const std::size_t packCount = view.offers.size();
+    // The shop slides in: a tap on its way lands on whatever has moved under the finger.
+    if (packCount > 0 && !Settled(*buttons.front())) return true;
+    for (int k = 0; k < kArrowKinds; ++k) {
+        engine::GameObject* o = FindActive(kUpgradeButtons[static_cast<std::size_t>(k)]);
+        const auto* upgrade = o ? o->GetComponent<ButtonUpgradeArrows>() : nullptr;
+        if (upgrade && upgrade->buttonEnabled && !upgrade->switched && IsAmmunitionKind(upgrade->type) &&
+            gm->arrowUpgradeStatus[static_cast<std::size_t>(upgrade->type)] == 0)
+            offer(o, Offer::What::UPGRADE, upgrade->type, 0, upgrade->price);
+    }
+    if (engine::GameObject* o = FindActive("ButtonAddLife"))
+        if (const auto* life = o->GetComponent<ButtonAddLife>(); life && life->buttonEnabled)
+            offer(o, Offer::What::LIFE, 0, 1, life->price);
+    if (engine::GameObject* o = FindActive("ButtonAddFlies"))
+        if (const auto* flies = o->GetComponent<ButtonAddFlies>(); flies && flies->buttonEnabled)
+            offer(o, Offer::What::FLIES, 0, kFliesWanted, flies->price);
+    for (int k = 0; k < kArrowKinds; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        view.ammo[i] = gm->ammunition[i];
+        view.upgraded[i] = gm->arrowUpgradeStatus[i];
+        view.fired[i] = firedPerKind[i];
+    }
+    view.coins = gm->GetCoins();
+    view.stolen = gm->GetStolenTreasures();
+    view.flies = gm->flies;
+
+    int pick = -1;
+    if (skill < 1) {
+        // A careless player first buys a few things that catch its eye, and keeps little back.
+        if (impulsesLeft < 0) impulsesLeft = static_cast<int>((1 - skill) * (1 + kMostImpulseBuys * Chance()));
+        if (impulsesLeft > 0) {
+            --impulsesLeft;
+            pick = EyeCatcher(view, Chance());
+        }
+    }
+    if (pick < 0) {
+        const int reserve = static_cast<int>(std::lround(static_cast<float>(coinReserve) * skill));
+        pick = ChoosePurchase(view, shopWants, reserve, upgradeAfterShots, kBuyBackFrom);
+    }
+    if (pick < 0 && !leftShort) {
+        // Arrows a day wants that the wallet could not pay for: the player had to make do.
+        for (std::size_t i = 0; i < packCount; ++i) {
+            const int have = view.ammo[static_cast<std::size_t>(view.offers[i].type)];
+            if (have >= 0 && have < shopWants[static_cast<std::size_t>(view.offers[i].type)]) leftShort = true;
+        }
+        if (leftShort)
+            engine::Log::Info(engine::Format("Autoplay: leaves the shop short of arrows with {0} coins", view.coins));
+    }
     if (pick < 0) {
         // The first visit's guide holds the way out until its pack is tapped, as a player follows
         // the hand; the tap ends the guide even without the coins for it.
         const engine::GameObject* back = FindActive("ButtonBack");
         const auto* backButton = back ? back->GetComponent<BasicButton>() : nullptr;
-        if (buttons.empty() || !backButton || backButton->buttonEnabled) return false;
+        if (packCount == 0 || !backButton || backButton->buttonEnabled) return false;
         pick = 0;
     }
+    const Offer& chosen = view.offers[static_cast<std::size_t>(pick)];
     engine::GameObject* button = buttons[static_cast<std::size_t>(pick)];
     Tap(button->GetTransform().Position());
-    // A look at the counts before the next pack: the purchase lands a moment after the tap.
+    // An upgrade asks first; the answer is yes.
+    if (chosen.what == Offer::What::UPGRADE) upgradeAsked = true;
+    // A look at the counts before the next purchase: it lands a moment after the tap.
     nextThink = engine::Time::RealtimeSinceStartup() + kShopPause;
     ++packsBought;
-    lastAction = "buy " + button->Name();
+    static const std::array<const char*, 4> kWhat{"pack", "upgrade", "treasure", "flies"};
+    lastAction = std::string("buy ") + button->Name();
+    engine::Log::Info(engine::Format("Autoplay: buys {0} {1} for {2} of {3} coins", kWhat[static_cast<std::size_t>(chosen.what)],
+                                     button->Name(), chosen.price, view.coins));
     return true;
 }
 
@@ -583,10 +742,13 @@ bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
         if (at.y < kLowestAim || at.y > reachTop || at.x < kSideMargin || at.x > kViewWidth - kSideMargin ||
             !InGunArc(gun, at))
             continue;
-        // Behind something already spoken for, the arrow would only find that: wait for it to go.
+        // Behind something already spoken for, the arrow would only find that: wait for it to go
+        // (a careless player does not wait for a clear line).
         const engine::GameObject* self = s.shield ? s.shield : s.object;
-        if (const Body* first = FirstInTheWay(gun, at, speed, self, bodies); first && first->hp <= 0) continue;
-        if (blockedBySolid(at, self)) continue;
+        if (!Slips(kHasteThroughLine)) {
+            if (const Body* first = FirstInTheWay(gun, at, speed, self, bodies); first && first->hp <= 0) continue;
+            if (blockedBySolid(at, self)) continue;
+        }
         Sighting sighting;
         sighting.position = s.position;
         sighting.hp = s.hp;
@@ -619,7 +781,12 @@ bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
     int power = 1;
     for (int k : {static_cast<int>(ArrowTypes::metal), static_cast<int>(ArrowTypes::heavy)})
         if (ammo[static_cast<std::size_t>(k)] > 0) power = std::max(power, arrowPowers[static_cast<std::size_t>(k)]);
-    const int pick = ChooseTarget(sightings, kShotSeconds, power, arrowsLeft, spareArrows);
+    const int spare = static_cast<int>(std::lround(static_cast<float>(spareArrows) * skill));
+    int pick = ChooseTarget(sightings, kShotSeconds, power, arrowsLeft, spare);
+    // A careless player shoots at whatever it sees first.
+    if (!sightings.empty() && Slips(kAnyTarget))
+        pick = static_cast<int>(std::min(Chance() * static_cast<float>(sightings.size()),
+                                         static_cast<float>(sightings.size() - 1)));
     if (pick < 0) return false;
     const Seen& target = seen[origin[static_cast<std::size_t>(pick)]];
     const bool boss = sightings[static_cast<std::size_t>(pick)].kind == Sighting::Kind::BOSS;
@@ -677,17 +844,27 @@ void AutoPlayer::WatchTheEnding() {
     const PlayState s = spawn->currentPlayState;
     const bool ended = s == PlayState::NEXTDAY || s == PlayState::GAMEOVER || s == PlayState::INGAMEPANEL;
     if (!ended) {
-        if (s == PlayState::PLAYING) endingLogged = -1;
+        if (s == PlayState::PLAYING && endingLogged != -1) {
+            // A day begins (or begins again): its own count of dry spells.
+            endingLogged = -1;
+            drySeconds = 0;
+            ranOut = {};
+        }
         return;
     }
     if (endingLogged == gm->dayCount) return;
     endingLogged = gm->dayCount;
     const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn->isGameOver);
     const auto& a = gm->ammunition;
+    static const std::array<const char*, kArrowKinds> kKinds{"normal", "multi", "fire", "metal", "heavy"};
+    std::string out;
+    for (int k = 0; k < kArrowKinds; ++k)
+        if (ranOut[static_cast<std::size_t>(k)]) out += (out.empty() ? "" : "+") + std::string(kKinds[static_cast<std::size_t>(k)]);
     engine::Log::Info(engine::Format(
-        "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}",
+        "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}, "
+        "dry {10} s, ran out {11}",
         gm->dayCount + 1, lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4], gm->dailyLostTreasures,
-        gm->GetCoins()));
+        gm->GetCoins(), static_cast<int>(std::lround(drySeconds)), out.empty() ? "none" : out));
 }
 
 bool AutoPlayer::PlayTheDay() {
@@ -697,6 +874,12 @@ bool AutoPlayer::PlayTheDay() {
     if (!playState || !ShootingState(playState())) return false;
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
+    // Kinds that run out while the day is on, and how long the gun waits with nothing at all.
+    if (const PlayState s = playState(); s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS) {
+        for (int k = 0; k < kArrowKinds; ++k)
+            if (gm->ammunition[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;
+        if (gm->GetAllAmmoAmount() <= 0) drySeconds += thinkInterval;
+    }
     // Arrows in flight tell their kind's real launch speed and power.
     for (engine::GameObject* a : engine::GameObject::FindGameObjectsWithTag(tags::kArrow))
         if (const Arrow* arrow = a->GetComponent<Arrow>()) {
@@ -719,7 +902,9 @@ bool AutoPlayer::PlayTheDay() {
     int usable = 0;
     for (int k = 0; k < kArrowKinds; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        ammo[i] = gm->ammunition[i] - (bossToCome && gm->ammunition[i] > 0 ? keptForBoss[i] : 0);
+        // A careless player keeps nothing back.
+        const int kept = static_cast<int>(std::lround(static_cast<float>(keptForBoss[i]) * skill));
+        ammo[i] = gm->ammunition[i] - (bossToCome && gm->ammunition[i] > 0 ? kept : 0);
         if (gm->ammunition[i] >= 0) ammo[i] = std::max(ammo[i], 0);
         usable += std::max(ammo[i], 0);
     }
@@ -730,7 +915,11 @@ bool AutoPlayer::PlayTheDay() {
     Aim aim;
     if (!FindAim(gun, ammo, aim)) return false;
     const int fire = static_cast<int>(ArrowTypes::fire);
-    const int kind = KindFor(ammo, gm->currentArrowType, aim.hp, aim.neighbours, aim.what);
+    int kind = KindFor(ammo, gm->currentArrowType, aim.hp, aim.neighbours, aim.what);
+    // A careless player fires what is loaded, whatever the target.
+    if (kind != gm->currentArrowType && IsAmmunitionKind(gm->currentArrowType) &&
+        gm->ammunition[static_cast<std::size_t>(gm->currentArrowType)] > 0 && Slips(kKeepsTheKind))
+        kind = gm->currentArrowType;
     if (kind != gm->currentArrowType) {
         static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire",
                                                                   "RadioMetal", "RadioHeavy"};
@@ -743,7 +932,16 @@ bool AutoPlayer::PlayTheDay() {
 
     const float speed = arrowSpeeds[static_cast<std::size_t>(kind)];
     const engine::Vector3 from = aim.position + aim.velocity * kGestureSeconds;
-    const engine::Vector3 at = Lead(gun, from, aim.velocity, speed);
+    engine::Vector3 at = Lead(gun, from, aim.velocity, speed);
+    if (skill < 1) {
+        // A hurried aim: part of the lead forgotten and the line a few degrees off.
+        const float careless = 1 - skill;
+        at = Lead(gun, from, aim.velocity * (1 - careless * kMostLeadForgotten * Chance()), speed);
+        const float error = careless * kMostAimError * (Chance() - Chance()) * engine::Mathf::Deg2Rad;
+        const float dx = at.x - gun.x, dy = at.y - gun.y;
+        at = {gun.x + dx * std::cos(error) - dy * std::sin(error), gun.y + dx * std::sin(error) + dy * std::cos(error),
+              at.z};
+    }
     const bool anywhere = gm->GetControl();
     const engine::Vector3 start = anywhere ? engine::Vector3{gun.x - 200, gun.y + 200, 0} : gun;
     const engine::Vector3 end = anywhere ? at : PullPoint(gun, at, false, pullLength);
@@ -765,6 +963,7 @@ bool AutoPlayer::PlayTheDay() {
     claim.damage += damage;
     claim.until = engine::Time::ScaledTime() + kGestureSeconds + flight + kClaimSlack;
     ++shots;
+    ++firedPerKind[static_cast<std::size_t>(kind)];
     static const std::array<const char*, 4> kAimed{"shot", "shot at the boss", "shot at a shield", "shot at a pig"};
     lastAction = engine::Format("{0} {1} at {2} {3}", kAimed[static_cast<std::size_t>(aim.what)], aim.object->Name(),
                                 static_cast<int>(aim.position.x), static_cast<int>(aim.position.y));
@@ -774,7 +973,8 @@ bool AutoPlayer::PlayTheDay() {
 void AutoPlayer::ReportFields(engine::Fields& f) const {
     f("shots", shots)("taps", taps)("lastAction", lastAction)("arrowSpeeds", arrowSpeeds)("arrowPowers", arrowPowers)(
         "thinkInterval", thinkInterval)("shotInterval", shotInterval)("spareArrows", spareArrows)(
-        "keptForBoss", keptForBoss)("claims", static_cast<int>(claims.size()));
+        "keptForBoss", keptForBoss)("claims", static_cast<int>(claims.size()))("skill", skill)(
+        "firedPerKind", firedPerKind)("drySeconds", drySeconds);
 }
 
 }  // namespace hamfall

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,14 @@ namespace hamfall {
 /// good player would: the treasure closest to getting away first (a boss before all), a pickup
 /// when nothing presses, never a balloon already spoken for by an arrow on its way or a burn,
 /// leading its target for the arrow's flight, with the kind the target calls for, and keeping
-/// strong arrows back for the day's boss. In the shop it buys the arrows it is short of while
-/// coins last. It reads the scene only as a player sees it and changes nothing but through
-/// touches. It lives across
-/// scene loads; `--autoplay` makes one, and the menu can use it as an attract mode.
+/// strong arrows back for the day's boss. In the shop it buys the arrows it is short of, a
+/// treasure back once a few are gone, the upgrade of the kind it fires most once it can pay for
+/// it beyond its reserve, and flies on the dragon's days. With a lower `skill` (the environment
+/// variable HAMFALL_AUTOPLAY_SKILL, 0 to 1) it plays as a careless player: its aim strays, it
+/// fires at anything without waiting for a clear line, keeps nothing back and buys what catches
+/// its eye. It reads the scene only as a player sees it and changes nothing but through
+/// touches. It lives across scene loads; `--autoplay` makes one, and the menu can use it as an
+/// attract mode.
 class AutoPlayer : public engine::Component {
 public:
     /// Seconds of real time between two decisions (a person's reaction).
@@ -42,6 +47,12 @@ public:
     /// In the shop: arrows per kind a day wants at hand, and coins never spent.
     std::array<int, 5> shopWants{60, 15, 12, 12, 10};
     int coinReserve = 1000;
+    /// 1 plays well; towards 0 ever more carelessly (aim error, wasted shots, impulse buys).
+    float skill = 1;
+    /// Arrows fired per kind over the whole run: the most used kind is upgraded first.
+    std::array<int, 5> firedPerKind{};
+    /// A kind is worth its upgrade once this many of it have been fired.
+    int upgradeAfterShots = 30;
 
     int shots = 0;
     int taps = 0;
@@ -114,6 +125,36 @@ public:
     static int ChoosePack(const std::vector<Pack>& packs, const std::array<int, 5>& ammo,
                           const std::array<int, 5>& wants, int spendable);
 
+    /// Anything the shop offers that can be bought now.
+    struct Offer {
+        enum class What { PACK, UPGRADE, LIFE, FLIES };
+        What what = What::PACK;
+        int type = 0;  // the arrow kind of a pack or an upgrade
+        int amount = 0;
+        int price = 0;
+    };
+    /// The shop as the player sees it on a visit.
+    struct ShopView {
+        std::vector<Offer> offers;
+        std::array<int, 5> ammo{};      // -1: a kind not met yet
+        std::array<int, 5> upgraded{};  // 1: upgraded
+        std::array<int, 5> fired{};     // arrows fired per kind so far
+        int coins = 0;
+        int stolen = 0;
+        int flies = 0;
+    };
+    /// The kind to upgrade next: the most fired of those the player has and has not upgraded,
+    /// once `minShots` of it are fired; -1 for none. Its price is saved up for.
+    static int UpgradeGoal(const ShopView& shop, int minShots);
+    /// What a good player buys next, -1 for nothing: a treasure back once `buyBackFrom` are
+    /// gone, then the packs a day `wants`, then the upgrade goal, then ten flies when it has
+    /// fewer than ten and they leave the goal's price; always keeping `reserve` coins.
+    static int ChoosePurchase(const ShopView& shop, const std::array<int, 5>& wants, int reserve, int minShots,
+                              int buyBackFrom);
+    /// What catches a careless player's eye, -1 for nothing: entry `pick` (0 to 1) of the
+    /// offers it can pay for with every coin it has.
+    static int EyeCatcher(const ShopView& shop, float pick);
+
     /// Something an arrow can meet on its way: a balloon or a shield.
     struct Body {
         engine::GameObject* object = nullptr;
@@ -152,8 +193,16 @@ private:
     bool TapObject(const std::string& name);
     void Tap(engine::Vector3 at);
     bool HandlePanels();
-    /// Buys a pack of the kind most short of what a day wants; false when nothing is worth it.
+    /// Buys one thing (see ChoosePurchase, and EyeCatcher when careless); false when nothing
+    /// is worth it.
     bool HandleShop();
+    /// A number from 0 to 1 for the careless player's slips (its own source, so that the
+    /// day's script draws the same numbers as for a good player).
+    float Chance();
+    /// Whether a slip of weight `w` (scaled by the carelessness) happens now; never for skill 1.
+    bool Slips(float w);
+    /// Whether `o` is where it was at the last look (panels slide and questions rise first).
+    bool Settled(const engine::GameObject& o);
     bool HandleMenus();
     bool PlayTheDay();
     /// Logs how the day ended, once per day.
@@ -172,6 +221,18 @@ private:
     std::array<int, 5> arrowPowers{1, 1, 1, 2, 3};
     /// Packs bought in the shop that is open now.
     int packsBought = 0;
+    /// Impulse buys left in the shop that is open now (careless), -1 before they are drawn.
+    int impulsesLeft = -1;
+    /// The shop open now was left without the arrows a day wants (logged once).
+    bool leftShort = false;
+    /// An upgrade was tapped: its question is answered yes.
+    bool upgradeAsked = false;
+    /// This day: seconds the gun waited with no arrow at all, and kinds that ran out.
+    float drySeconds = 0;
+    std::array<bool, 5> ranOut{};
+    std::map<std::string, engine::Vector3> seenAt;
+    std::mt19937 slips;
+    bool slipsSeeded = false;
 };
 
 }  // namespace hamfall

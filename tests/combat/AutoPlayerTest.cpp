@@ -175,5 +175,68 @@ TEST(AutoPlayerShop, ThePackBoughtIsOfTheKindMostShort) {
     }
 }
 
+// A shop visit of a good player: a treasure back once three are gone, then the arrows a day
+// wants, then the upgrade of the kind it fires most (saved up for), then flies with what the
+// saving leaves; never below the reserve.
+class AutoPlayerShopping : public ::testing::Test {
+protected:
+    using Offer = AutoPlayer::Offer;
+    using What = Offer::What;
+    static AutoPlayer::ShopView Shop(int coins, std::array<int, 5> ammo, std::array<int, 5> fired,
+                                     std::array<int, 5> upgraded = {}, int stolen = 0, int flies = 0) {
+        AutoPlayer::ShopView v;
+        v.offers = {{What::PACK, 0, 25, 500},      {What::PACK, 1, 15, 900},       {What::UPGRADE, 0, 0, 10000},
+                    {What::UPGRADE, 1, 0, 30000},  {What::UPGRADE, 2, 0, 60000},   {What::LIFE, 0, 1, 10000},
+                    {What::FLIES, 0, 10, 2000}};
+        v.coins = coins;
+        v.ammo = ammo;
+        v.fired = fired;
+        v.upgraded = upgraded;
+        v.stolen = stolen;
+        v.flies = flies;
+        return v;
+    }
+    static int Buy(const AutoPlayer::ShopView& v) {
+        return AutoPlayer::ChoosePurchase(v, {60, 15, 12, 12, 10}, 1000, 30, 3);
+    }
+    // Offer indices in Shop().
+    static constexpr int kNormalPack = 0, kMultiPack = 1, kUpNormal = 2, kUpMulti = 3, kUpFire = 4, kLife = 5,
+                         kFlies = 6;
+};
+
+TEST_F(AutoPlayerShopping, TheGoodShopperBuysInASensibleOrder) {
+    const std::array<int, 5> stocked{60, 15, -1, -1, -1};
+    const std::array<int, 5> normalMost{400, 50, 0, 0, 0};
+    struct Case {
+        const char* what;
+        AutoPlayer::ShopView shop;
+        int want;
+    };
+    for (const Case& c : {
+             Case{"three treasures gone: one back first", Shop(20000, {10, 2, -1, -1, -1}, normalMost, {}, 3), kLife},
+             Case{"two gone: the arrows first", Shop(20000, {10, 15, -1, -1, -1}, normalMost, {}, 2), kNormalPack},
+             Case{"stocked: the most fired kind's upgrade", Shop(11000, stocked, normalMost), kUpNormal},
+             Case{"it is saved up for, flies wait", Shop(5000, stocked, normalMost), -1},
+             Case{"nothing to save for: flies", Shop(5000, stocked, {20, 5, 0, 0, 0}), kFlies},
+             Case{"no flies beyond ten", Shop(5000, stocked, {20, 5, 0, 0, 0}, {}, 0, 10), -1},
+             Case{"the upgraded kind gives way to the next", Shop(40000, stocked, normalMost, {1, 0, 0, 0, 0}), kUpMulti},
+             Case{"a kind not met is not upgraded", Shop(90000, stocked, {10, 50, 500, 0, 0}, {1, 0, 0, 0, 0}), kUpMulti},
+             Case{"fire fired most", Shop(90000, {60, 15, 12, -1, -1}, {100, 50, 300, 0, 0}), kUpFire},
+             Case{"the reserve is kept", Shop(1400, {10, 15, -1, -1, -1}, normalMost), -1},
+         }) {
+        EXPECT_EQ(Buy(c.shop), c.want) << c.what;
+    }
+}
+
+// A careless player picks among everything its whole wallet pays for.
+TEST_F(AutoPlayerShopping, WhatCatchesTheEyeIsAffordable) {
+    const auto shop = Shop(2500, {10, 15, -1, -1, -1}, {});
+    // Affordable: the two packs and the flies, spread over the pick.
+    EXPECT_EQ(AutoPlayer::EyeCatcher(shop, 0.0f), kNormalPack);
+    EXPECT_EQ(AutoPlayer::EyeCatcher(shop, 0.5f), kMultiPack);
+    EXPECT_EQ(AutoPlayer::EyeCatcher(shop, 1.0f), kFlies);
+    EXPECT_EQ(AutoPlayer::EyeCatcher(Shop(400, {10, 15, -1, -1, -1}, {}), 0.5f), -1) << "nothing affordable";
+}
+
 }  // namespace
 }  // namespace hamfall
