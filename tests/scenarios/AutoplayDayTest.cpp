@@ -1,0 +1,74 @@
+// The autoplayer plays a newcomer's first day from the menu to its summary, and the numbers the
+// day leaves behind agree with each other wherever the game counts the same thing twice.
+#include "game/PrefKeys.h"
+
+#include "support/PlayedLaunch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hamfall::PrefKeys;
+using nlohmann::json;
+using AutoplayDayTest = hamfall::testing::PlayedLaunch;
+
+TEST_F(AutoplayDayTest, TheFirstDayPlayedToItsSummaryCountsItsScoreBalloonsPigsAndTreasuresAlike) {
+    constexpr int kTreasures = 8;
+    constexpr int kPointsPerFallenPig = 300;
+    constexpr int kFirstBossPoints = 500;
+    Prepare({{PrefKeys::veryFirstRun, 1}});
+    const Launch run = Run("day1", Script(R"({"when": "NextDayPanel", "after": 0.05, "dump": "@summary.json"}
+{"after": 0, "quit": true}
+)"),
+                           "--autoplay");
+    ASSERT_EQ(run.exitCode, 0);
+    const json summary = Read(File("summary.json"));
+    ASSERT_TRUE(summary.is_object()) << "the first day never reached its summary";
+    ASSERT_EQ(Panels(summary)["windowStack"], json::array({"NextDayPanel"}));
+    const json& gm = Game(summary);
+    const json& achievements = Achievements(summary);
+    ASSERT_EQ(gm["dayCount"], 0);
+
+    const int dailyScore = gm["dailyScore"], balloons = achievements["dailyBalloons"];
+    const int fallenPigs = achievements["dailyDeadPigs"], lost = gm["dailyLostTreasures"];
+    const int stolen = gm["stolenTreasures"];
+    EXPECT_GT(fallenPigs, 0);
+    EXPECT_GT(balloons, 0);
+    EXPECT_LT(stolen, kTreasures) << "a won day with every treasure gone";
+
+    // The summary's lines are the day's counters; its coins are a fifth of the score plus what
+    // was picked up (already in the purse, which began the day at a new player's coins).
+    const int pickedUp = gm["amountOfCoins"].get<int>() - PrefKeys::amountOfCoins.defaultValue;
+    EXPECT_GE(pickedUp, 0);
+    EXPECT_EQ(Component(summary, "NextDayPanel")["targetValues"],
+              json::array({lost, balloons, fallenPigs, dailyScore,
+                           static_cast<int>(std::lround(dailyScore / 5.0)) + pickedUp}));
+
+    // Each pig on the ground is worth its points, and the boss that ended the day its own.
+    EXPECT_GE(dailyScore, kPointsPerFallenPig * fallenPigs + kFirstBossPoints);
+    EXPECT_EQ(gm["score"], 0) << "the day's score joins the total only when the day is left";
+    EXPECT_EQ(gm["highScore"], dailyScore);
+
+    // Treasures: lost this day is what the day added to the stolen count, and the row on screen
+    // shows the rest.
+    EXPECT_EQ(lost, stolen - gm["_stolenTreasures"].get<int>());
+    const std::vector<float> alphas = Component(summary, "LostTreasureDisplay")["treasureAlphas"];
+    ASSERT_EQ(alphas.size(), static_cast<std::size_t>(kTreasures));
+    EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 1.0f), kTreasures - stolen);
+    EXPECT_LE(achievements["stolenTreasureInRow"].get<int>(), lost);
+
+    // On a fresh save the lifelong achievements saw exactly this day's events.
+    const json& progress = achievements["progress"];
+    EXPECT_EQ(progress["shoot300overall"].get<float>(), balloons);
+    EXPECT_EQ(progress["kill20pigs"].get<float>(), std::min(fallenPigs, 20));
+    EXPECT_EQ(progress["get50treasures"].get<float>(), achievements["treasuresUntilD10"].get<float>());
+
+    // The autoplayer's own account of the day says the same.
+    EXPECT_NE(LogText().find("Autoplay: day 1 won: score " + std::to_string(dailyScore) + ","), std::string::npos);
+    EXPECT_NE(LogText().find("treasures stolen " + std::to_string(lost) + ","), std::string::npos);
+}
+
+}  // namespace
