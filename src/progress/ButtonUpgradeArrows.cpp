@@ -6,6 +6,7 @@
 #include "engine/TextLabel.h"
 #include "game/ArrowTypes.h"
 #include "game/GameManager.h"
+#include "progress/ArrowShopPanel.h"
 #include "progress/ShopTemplates.h"
 #include "ui/PanelManager.h"
 
@@ -45,6 +46,11 @@ void ButtonUpgradeArrows::OnButtonPress() {
     SetState(false);
     const PanelManager* pm = PanelManager::GetInstance();
     if (!pm || pm->IsConfirmPanelActive()) return;
+    // A lift over a switch counts wherever its touch began, so the tap that closes the shop can
+    // end over this switch as the panel slides away: a shop that is no longer on top asks nothing.
+    const PanelManager::StackItem* top = pm->GetTopmostWindow();
+    const engine::GameObject* topPanel = top ? top->panelObject.Get() : nullptr;
+    if (!topPanel || topPanel->GetComponent<ArrowShopPanel>() != ArrowShopPanel::Of(GetGameObject())) return;
     StartCoroutine(Ask());
 }
 

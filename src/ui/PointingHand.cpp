@@ -74,6 +74,7 @@ void PointingHand::SetHandAlpha(float alpha) {
 }
 
 void PointingHand::SetupHand(HandDirections hDir) {
+    handDirection = hDir;
     engine::GameObject* h = hand.Get();
     if (!h) return;
     engine::Transform& t = h->GetTransform();
