@@ -1,6 +1,9 @@
 #include "combat/GunTemplates.h"
 
 #include "combat/Arrow.h"
+#include "combat/ArrowHeavyUpgraded.h"
+#include "combat/ArrowMetalUpgraded.h"
+#include "combat/ArrowWithBomb.h"
 #include "combat/CombatTags.h"
 #include "combat/GunHandler.h"
 #include "engine/BoxCollider.h"
@@ -37,10 +40,14 @@ struct ArrowValues {
     std::string clipId;
     float mass = 0.1f;
     std::string sprite;
+    // The bomb arrow's fuse in seconds.
+    float fuse = 3;
 };
 
 struct GunValues {
     std::array<ArrowValues, 10> arrows;
+    // The upgraded metal arrow's shurikens and the upgraded heavy arrow's dropped load.
+    ArrowValues shuriken, heavyDrop;
     float reloadRate = 0.5f;
     float reTurnDelay = 2;
     float fanStartPlain = GunHandler::kFanStartPlain;
@@ -77,6 +84,8 @@ GunValues Defaults() {
         a.clipId = kSounds[static_cast<std::size_t>(kind)];
         a.sprite = std::string("arrow_") + kKindNames[static_cast<std::size_t>(kind)] + (i >= 5 ? "_upgraded" : "");
     }
+    v.shuriken = {ArrowTypes::shuriken, 1, 0, 1800, "", 0.05f, "shuriken"};
+    v.heavyDrop = {ArrowTypes::heavy, 3, 0, 0, "", 1, "heavy_drop"};
     return v;
 }
 
@@ -137,22 +146,25 @@ GunValues LoadValues() {
         r.Fault("arrows", "missing or not an object");
         return v;
     }
-    for (std::size_t i = 0; i < kMembers.size(); ++i) {
-        const auto it = arrows->find(kMembers[i]);
-        if (it == arrows->end()) continue;
+    const auto read = [&](const char* member, ArrowValues& a) {
+        const auto it = arrows->find(member);
+        if (it == arrows->end()) return;
         if (!it->is_object()) {
-            r.Fault(std::string("arrows.") + kMembers[i], "not an object");
-            continue;
+            r.Fault(std::string("arrows.") + member, "not an object");
+            return;
         }
-        ArrowValues& a = v.arrows[i];
-        const std::string where = std::string("arrows.") + kMembers[i];
+        const std::string where = std::string("arrows.") + member;
         r.Int(*it, "HP", where, 1, 100, a.HP);
         r.Int(*it, "HpPerSec", where, 0, 100, a.HpPerSec);
         r.Number(*it, "ArrowSpeed", where, 1, kFastestArrow, a.ArrowSpeed);
         r.Number(*it, "mass", where, 0.001f, 100, a.mass);
+        r.Number(*it, "fuse", where, 0.1f, 60, a.fuse);
         r.Text(*it, "clipId", where, a.clipId);
         r.Text(*it, "sprite", where, a.sprite);
-    }
+    };
+    for (std::size_t i = 0; i < kMembers.size(); ++i) read(kMembers[i], v.arrows[i]);
+    read("shuriken", v.shuriken);
+    read("heavyDrop", v.heavyDrop);
     return v;
 }
 
@@ -170,7 +182,23 @@ engine::GameObject* BuildArrow(const std::string& path, const ArrowValues& value
     // The art points right; an arrow flies along its own -x.
     engine::Sprite* sprite = AddSprite(root, kCollection, values.sprite);
     sprite->flipX = true;
-    auto* arrow = root->AddComponent<Arrow>();
+    Arrow* arrow = nullptr;
+    // The three upgrades that act on a second tap.
+    if (path == kArrowPaths[7]) {
+        auto* bomb = root->AddComponent<ArrowWithBomb>();
+        bomb->timer = values.fuse;
+        arrow = bomb;
+    } else if (path == kArrowPaths[8]) {
+        auto* metal = root->AddComponent<ArrowMetalUpgraded>();
+        metal->childTemplate = engine::Resources::Load(ArrowMetalUpgraded::kShurikenPath);
+        arrow = metal;
+    } else if (path == kArrowPaths[9]) {
+        auto* heavy = root->AddComponent<ArrowHeavyUpgraded>();
+        heavy->childTemplate = engine::Resources::Load(ArrowHeavyUpgraded::kDropPath);
+        arrow = heavy;
+    } else {
+        arrow = root->AddComponent<Arrow>();
+    }
     arrow->type = values.type;
     arrow->HP = values.HP;
     arrow->HpPerSec = values.HpPerSec;
@@ -203,6 +231,24 @@ engine::GameObject* BuildLaserGuide() {
 GunValues& Current() {
     static GunValues values = Defaults();
     return values;
+}
+
+// A shuriken of the metal burst: round, so its trigger is square and it shows unflipped.
+engine::GameObject* BuildShuriken() {
+    engine::GameObject* root = BuildArrow(ArrowMetalUpgraded::kShurikenPath, Current().shuriken);
+    root->GetComponent<engine::BoxCollider>()->SetSize({44, 44, 20});
+    root->GetComponent<engine::Sprite>()->flipX = false;
+    return root;
+}
+
+// The heavy arrow's load: it falls under gravity, and its trigger is deep enough to reach the
+// balloons and pigs behind the depth it drops at.
+engine::GameObject* BuildHeavyDrop() {
+    engine::GameObject* root = BuildArrow(ArrowHeavyUpgraded::kDropPath, Current().heavyDrop);
+    root->GetComponent<engine::Rigidbody>()->SetUseGravity(true);
+    root->GetComponent<engine::BoxCollider>()->SetSize({76, 84, 140});
+    root->GetComponent<engine::Sprite>()->flipX = false;
+    return root;
 }
 
 engine::GameObject* BuildGun() {
@@ -262,6 +308,8 @@ void RegisterGunTemplates() {
     };
     once(kScoreLabelPath, BuildScoreLabel);
     once(kLaserGuidePath, BuildLaserGuide);
+    once(ArrowMetalUpgraded::kShurikenPath, BuildShuriken);
+    once(ArrowHeavyUpgraded::kDropPath, BuildHeavyDrop);
     for (std::size_t i = 0; i < kArrowPaths.size(); ++i) {
         const std::string path = kArrowPaths[i];
         once(path, [path, i] { return BuildArrow(path, Current().arrows[i]); });
