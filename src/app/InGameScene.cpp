@@ -7,6 +7,7 @@
 #include "engine/TextLabel.h"
 #include "combat/BalloonTemplates.h"
 #include "combat/BossTemplates.h"
+#include "combat/DragonTemplates.h"
 #include "combat/FormationTemplates.h"
 #include "combat/GunTemplates.h"
 #include "combat/PickupTemplates.h"
@@ -14,6 +15,7 @@
 #include "game/BackgroundManager.h"
 #include "game/DayContent.h"
 #include "game/GameManager.h"
+#include "game/ParticleFX.h"
 #include "game/Spawn.h"
 #include "progress/AlertDisplay.h"
 #include "progress/LostTreasureDisplay.h"
@@ -122,12 +124,17 @@ void BuildShopButton() {
 void BuildInGame() {
     CreateCameraAndAnchors();
     CreateSingletons();
+    // Pops, blasts, fireworks and trails of the day.
+    ParticleFX::Create();
     // Every enemy template before the spawner looks its formations and bosses up.
     RegisterBalloonTemplates();
     RegisterFormationTemplates();
     RegisterBossTemplates();
     RegisterPickupTemplates();
     RegisterGunTemplates();
+    // The dragon between the shop button and the gun, its fly-o-meter at its left; before the
+    // background manager, which shows or hides both for the day.
+    CreateDragon({1480, 165, -160}, {1175, 175, -160});
     Transform* top = Anchor("Anchor_TC");
 
     // The day records, read once per visit of the scene, so edited content shows on the next day.
