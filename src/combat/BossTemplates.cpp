@@ -11,6 +11,7 @@
 #include "combat/Boss.h"
 #include "combat/CenterOfMass.h"
 #include "combat/CombatTags.h"
+#include "combat/FinalBossTemplates.h"
 #include "combat/Pig.h"
 #include "combat/Stabilizer.h"
 #include "combat/TwoBalloons.h"
@@ -682,6 +683,7 @@ void RegisterBossTemplates() {
     engine::Resources::Register(kBossPigPath, [] { return BuildBossPig(); });
     for (const std::string& name : BossNames())
         engine::Resources::Register(BossPath(name), [name] { return BuildBossShip(name); });
+    RegisterFinalBossTemplates();
 }
 
 }  // namespace hamfall
