@@ -59,8 +59,10 @@ constexpr float kFireworksZ = -256;
 constexpr int kFirstCheeringDay = 2;
 constexpr int kReadyAfterBalloons = 3;
 
-const Vector3 kReadyButtonFrom{-560, -87, -240};
-const Vector3 kReadyButtonTo{-168, -87, -240};
+// "Anchor_LC" stands on the left edge of the view: the button slides in from beyond it and stops
+// with its whole 420 units in sight.
+const Vector3 kReadyButtonFrom{-260, -87, -240};
+const Vector3 kReadyButtonTo{270, -87, -240};
 constexpr float kReadyButtonSlide = 0.8f;
 const Vector3 kHandOffset{0, 0, -10};
 constexpr float kHandDelay = 10;

@@ -234,9 +234,10 @@ TEST_F(SpawnTest, WithoutRecordsItTakesTheGameContentAndLooksTheFormationsUp) {
         if (!t) missing += (missing.empty() ? "" : ", ") + std::to_string(n);
     }
     // The missing templates are skipped, named in one warning.
-    if (!missing.empty())
+    if (!missing.empty()) {
         EXPECT_TRUE(log.Contains(LogLevel::Warning,
                                  "Spawn: no formation templates for " + missing + "; those formations are skipped"));
+    }
 }
 
 TEST_F(SpawnTest, TheDumpListsTheFieldsUnderTheirNames) {
@@ -846,7 +847,7 @@ TEST_F(SpawnTest, TheGunPracticePraisesAndShowsTheReadyButtonAtTheThirdBalloon) 
     GameObject* button = GameObject::Find("ReadyButton(Clone)");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetTransform().Parent(), &left->GetTransform());
-    EXPECT_EQ(button->GetTransform().LocalPosition(), (Vector3{-560, -87, -240}));
+    EXPECT_EQ(button->GetTransform().LocalPosition(), (Vector3{-260, -87, -240})) << "beyond the left edge";
     GameObject* hand = GameObject::Find("Hand(Clone)");
     ASSERT_NE(hand, nullptr);
     const PointingHand* pointer = hand->GetComponent<PointingHand>();
@@ -854,7 +855,7 @@ TEST_F(SpawnTest, TheGunPracticePraisesAndShowsTheReadyButtonAtTheThirdBalloon) 
     EXPECT_FLOAT_EQ(pointer->shownDuration, 5);
     EXPECT_FLOAT_EQ(pointer->hiddenDuration, 20);
     Frames(20, 0.05);
-    EXPECT_EQ(button->GetTransform().LocalPosition(), (Vector3{-168, -87, -240}));
+    EXPECT_EQ(button->GetTransform().LocalPosition(), (Vector3{270, -87, -240})) << "wholly in sight";
 
     spawner->IncreaseBalloonCounter();  // once the button is up, balloons no longer count
     EXPECT_EQ(spawner->practiceBalloonCounter, 3);
