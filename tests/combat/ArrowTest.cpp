@@ -22,6 +22,7 @@
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
 
+#include "support/EffectProbe.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -42,24 +43,6 @@ using engine::World;
 
 const std::vector<std::string> kEffects = {
     "BALLEXPL_SMALL", "BALLEXPL_BIG_NORM_MULTI", "BALLEXPL_HEAVYMETAL", "BALLEXPL_BOSS", "GAS_LEAK", "BLOOD_FOUNTAIN"};
-std::string EffectPath(const std::string& id) { return "ArrowTest/FX/" + id; }
-
-// Counts each time its pooled effect is played (its first frame after being handed out).
-class EffectProbe : public engine::Component {
-public:
-    static std::map<std::string, int>& Plays() {
-        static std::map<std::string, int> plays;
-        return plays;
-    }
-    std::string id;
-    bool seen = false;
-    void Update() override {
-        if (seen || !GetGameObject().CompareTag("particle")) return;
-        seen = true;
-        ++Plays()[id];
-    }
-    void OnDisable() override { seen = false; }
-};
 
 // A playing day with a game manager, a day script, effects that can be counted and the real
 // arrow templates; targets are placed along y = 500 and arrows fly in from the left.
@@ -70,7 +53,6 @@ protected:
         store = std::make_unique<testing::TempStore>("hamfall-arrow");
         ASSERT_TRUE(store->Opened());
         engine::ParticlePool::Reset();
-        EffectProbe::Plays().clear();
         combos.clear();
         shotKinds.clear();
         pigShots.clear();
@@ -85,18 +67,7 @@ protected:
         }
         spawn->currentPlayState = PlayState::PLAYING;
         spawn->nextUnit = spawn->nextAddon = spawn->nextFly = 1e9f;
-        {
-            World::BuildScope scope;
-            auto* fx = GameObject::Create("ParticleFX")->AddComponent<ParticleFX>();
-            for (const std::string& id : kEffects) {
-                engine::Resources::Register(EffectPath(id), [id] {
-                    GameObject* o = GameObject::Create(id);
-                    o->AddComponent<EffectProbe>()->id = id;
-                    return o;
-                });
-                fx->particleEffects.push_back({id, engine::Resources::Load(EffectPath(id))});
-            }
-        }
+        testing::CreateProbedEffects("ArrowTest/FX", kEffects);
         RegisterGunTemplates();
         Arrow::Hooks::Current().combo = [this](int balloons) { combos.push_back(balloons); };
         Arrow::Hooks::Current().ballonShoot = [this](int kind) { shotKinds.push_back(kind); };
@@ -162,7 +133,7 @@ protected:
                 out.push_back(o->GetComponent<engine::TextLabel>()->Text());
         return out;
     }
-    static int Played(const std::string& id) { return EffectProbe::Plays()[id]; }
+    static int Played(const std::string& id) { return testing::EffectProbe::Plays()[id]; }
 
     std::unique_ptr<testing::TempStore> store;
     GameManager* gm = nullptr;

@@ -30,6 +30,7 @@
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
 
+#include "support/EffectProbe.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -52,23 +53,6 @@ using engine::World;
 const std::vector<std::string> kEffects = {"BOMB_EXPLOSION", "BALLEXPL_BOMBROCKET", "BALLEXPL_SMALL", "BALLEXPL_BOSS",
                                            "BALLEXPL_SHURIKEN"};
 
-// Counts each time its pooled effect is played (its first frame after being handed out).
-class EffectProbe : public engine::Component {
-public:
-    static std::map<std::string, int>& Plays() {
-        static std::map<std::string, int> plays;
-        return plays;
-    }
-    std::string id;
-    bool seen = false;
-    void Update() override {
-        if (seen || !GetGameObject().CompareTag("particle")) return;
-        seen = true;
-        ++Plays()[id];
-    }
-    void OnDisable() override { seen = false; }
-};
-
 // A playing day without gravity: a game manager, a day script, countable effects and the real
 // arrow templates. Balloons are held still where they are put.
 class SpecialArrowsTest : public testing::WorldTest {
@@ -79,7 +63,6 @@ protected:
         ASSERT_TRUE(store->Opened());
         engine::ParticlePool::Reset();
         engine::Input::Reset();
-        EffectProbe::Plays().clear();
         engine::Physics::SetGravity({0, 0, 0});
         gm = GameManager::Create();
         gm->State = GameState::PLAYING;
@@ -90,19 +73,7 @@ protected:
         }
         spawn->currentPlayState = PlayState::PLAYING;
         spawn->nextUnit = spawn->nextAddon = spawn->nextFly = 1e9f;
-        {
-            World::BuildScope scope;
-            auto* fx = GameObject::Create("ParticleFX")->AddComponent<ParticleFX>();
-            for (const std::string& id : kEffects) {
-                const std::string path = "SpecialArrowsTest/FX/" + id;
-                engine::Resources::Register(path, [id] {
-                    GameObject* o = GameObject::Create(id);
-                    o->AddComponent<EffectProbe>()->id = id;
-                    return o;
-                });
-                fx->particleEffects.push_back({id, engine::Resources::Load(path)});
-            }
-        }
+        testing::CreateProbedEffects("SpecialArrowsTest/FX", kEffects);
         RegisterGunTemplates();
         Arrow::Hooks::Current().combo = [this](int balloons) { combos.push_back(balloons); };
         Arrow::Hooks::Current().ballonShoot = [this](int kind) { shotKinds.push_back(kind); };
@@ -182,7 +153,7 @@ protected:
             if (o->Name() == name && !o->IsDestroyed()) out.push_back(o.get());
         return out;
     }
-    static int Played(const std::string& id) { return EffectProbe::Plays()[id]; }
+    static int Played(const std::string& id) { return testing::EffectProbe::Plays()[id]; }
 
     std::unique_ptr<testing::TempStore> store;
     GameManager* gm = nullptr;
