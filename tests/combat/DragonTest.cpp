@@ -29,6 +29,7 @@
 #include "game/Spawn.h"
 #include "ui/CommandHooks.h"
 
+#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -80,13 +81,7 @@ protected:
         engine::Random::Reset();
         store.reset();
     }
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        CommandHooks::Reset();
-        Arrow::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
 
     // The scene's dragon and meter with `flies`, started; the day script itself stays idle.
     Fluffy* MakeDragon(int flies) {

@@ -24,6 +24,7 @@
 #include "game/GameState.h"
 #include "game/Spawn.h"
 
+#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -89,12 +90,7 @@ protected:
         engine::Audio::OpenSilent();
         store.reset();
     }
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
-        Balloon::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
     // Bursts the boss's next balloon as an arrow would.
     void Burst() {
         ASSERT_GT(boss->BalloonCount(), 0);

@@ -28,6 +28,7 @@
 #include "ui/RadioGroup.h"
 #include "util/Tween.h"
 
+#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -85,11 +86,7 @@ protected:
         engine::Random::Reset();
         store.reset();
     }
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
-        BottomTrigger::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
     void MakeSpawn(const DayPrefs& day) {
         if (spawner) engine::Destroy(&spawner->GetGameObject());
         World::Get().FlushDestroyed();

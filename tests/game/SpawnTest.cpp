@@ -19,6 +19,7 @@
 #include "ui/PanelManager.h"
 #include "ui/PointingHand.h"
 
+#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -93,11 +94,7 @@ protected:
         engine::Audio::OpenSilent();
         store.reset();
     }
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
     // A fresh world with a manager; a table case calls it again to start over.
     void Build() {
         World::Reset();

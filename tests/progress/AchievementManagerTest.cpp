@@ -17,6 +17,7 @@
 #include "progress/AlertDisplay.h"
 #include "ui/CommandHooks.h"
 
+#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -104,16 +105,7 @@ protected:
         ResetHooks();
         AchievementList::SetCurrent(shipped);
     }
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
-        CommandHooks::Reset();
-        Arrow::Hooks::Reset();
-        GunHandler::Hooks::Reset();
-        Balloon::Hooks::Reset();
-        BottomTrigger::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
 
     AchievementManager* Make(std::vector<Achievement> list) {
         AchievementList::SetCurrent({std::move(list)});

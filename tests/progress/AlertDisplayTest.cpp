@@ -17,6 +17,7 @@
 #include "game/Spawn.h"
 #include "progress/AlertTemplates.h"
 
+#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -68,11 +69,7 @@ protected:
         store.reset();
     }
 
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
 
     void Build(int dayCount) {
         {

@@ -16,6 +16,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PanelManager.h"
 
+#include "support/GameHooks.h"
 #include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
@@ -95,11 +96,7 @@ protected:
     PanelManager* pm = nullptr;
 
 private:
-    static void ResetHooks() {
-        GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        OptionsPanel::Hooks::Reset();
-    }
+    static void ResetHooks() { testing::ResetGameHooks(); }
 };
 
 }  // namespace hamfall::testing
