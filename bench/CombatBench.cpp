@@ -62,6 +62,11 @@ constexpr int kFormations[8] = {1, 2, 3, 13, 5, 15, 7, 26};
 constexpr int kRiseSteps = 300;
 // Steps timed before the fight is set up afresh: by then arrows have thinned the formations out.
 constexpr int kFightSteps = 420;
+// Stuck arrows at which the fight is set up afresh as well. The barrage keeps 40 arrows in the
+// air, many times the gun's rate (three arrows every half second at best), so on formations that
+// climb slowly it would pile up stuck arrows no sky of the game ever carries; a day's heaviest
+// moment holds well under this many.
+constexpr double kMostStuckArrows = 150;
 // The scene's gun sits at the bottom right; arrows leave it fanned up and leftwards across the
 // view, from this many degrees above the horizontal.
 constexpr float kArrowLowestFlight = 95;
@@ -172,8 +177,10 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
     }
     int step = 0;
     double objects = 0, bodies = 0, joints = 0, touching = 0, inFlight = 0, stuck = 0, samples = 0;
+    bool crowded = false;
     for (auto _ : state) {
-        if (++step % kFightSteps == 0) {
+        if (++step % kFightSteps == 0 || crowded) {
+            crowded = false;
             state.PauseTiming();
             if (!SetUpFight(fight, error)) {
                 state.SkipWithError(error.c_str());
@@ -195,7 +202,10 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
             for (const auto& h : fight.arrows) flying += InFlight(h) ? 1 : 0;
             inFlight += flying;
             // Arrows that hit stay on what they hit, each its own body welded to it.
-            stuck += static_cast<double>(GameObject::FindGameObjectsWithTag(hamfall::tags::kArrow).size()) - flying;
+            const double stuckNow =
+                static_cast<double>(GameObject::FindGameObjectsWithTag(hamfall::tags::kArrow).size()) - flying;
+            stuck += stuckNow;
+            crowded = stuckNow > kMostStuckArrows;
             samples += 1;
             state.ResumeTiming();
         }
