@@ -7,6 +7,8 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
@@ -36,9 +38,12 @@ void BottomTrigger::OnTriggerEnter(engine::Collider& other) {
         if (hooks.collectTreasure) hooks.collectTreasure();
         if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("TREASURE_COLLECTED", false);
     }
-    engine::GameObject* r = TopTrigger::UnitOf(o, GetGameObject());
-    if (!r) return;
+    if (engine::GameObject* r = TopTrigger::UnitOf(o, GetGameObject())) TakeUnit(*r);
+}
 
+void BottomTrigger::TakeUnit(engine::GameObject& unit) {
+    engine::GameObject* r = &unit;
+    const Hooks& hooks = Hooks::Current();
     if (!Spawner) Spawner = Spawn::GetInstance();
     if (!Manager) Manager = GameManager::GetInstance();
     Spawn* spawner = Spawner.Get();
@@ -58,6 +63,40 @@ void BottomTrigger::OnTriggerEnter(engine::Collider& other) {
         }
     }
     engine::Destroy(r);
+}
+
+namespace {
+
+// Whether every part under `t` (itself included) is below `y`.
+bool AllBelow(const engine::Transform& t, float y) {
+    if (t.Position().y >= y) return false;
+    for (const engine::Transform* child : t.Children())
+        if (!AllBelow(*child, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool BottomTrigger::FellPast(const engine::GameObject& root) {
+    const BaseComplex* complex = root.GetComponent<BaseComplex>();
+    if (!complex || complex->BalloonCount() > 0) return false;
+    // The root itself stays where the formation was made; only its parts fall.
+    const engine::Transform& t = root.GetTransform();
+    if (t.ChildCount() == 0) return true;
+    for (const engine::Transform* child : t.Children())
+        if (!AllBelow(*child, kFellPastBelow)) return false;
+    return true;
+}
+
+void BottomTrigger::FixedUpdate() {
+    const float now = engine::Time::FixedTime();
+    if (now < nextLook) return;
+    nextLook = now + kFellPastInterval;
+    for (engine::GameObject* root : engine::GameObject::FindGameObjectsWithTag(tags::kComplexRoot)) {
+        if (root->IsDestroyed() || !FellPast(*root)) continue;
+        engine::Log::Info("BottomTrigger: " + root->Name() + " fell past the bottom; it is taken away");
+        TakeUnit(*root);
+    }
 }
 
 void BottomTrigger::ReportFields(engine::Fields& f) const { f("Spawner", Spawner)("Manager", Manager); }

@@ -42,11 +42,28 @@ public:
     engine::Handle<Spawn> Spawner;
     engine::Handle<GameManager> Manager;
 
+    /// Below this height a part has fallen past the trigger without meeting it: something
+    /// falling fast enough crosses the volume between two steps.
+    static constexpr float kFellPastBelow = -2500;
+    /// Seconds of game time between two looks for formations that fell past.
+    static constexpr float kFellPastInterval = 0.5f;
+
     /// Takes the day script and the game manager.
     void Start() override;
     /// Saves a treasure, scores a pig or a fallen boss, then destroys the topmost ancestor.
     void OnTriggerEnter(engine::Collider& other) override;
+    /// Now and then takes the formations whose balloons are gone and whose every part fell past
+    /// the trigger, as if they had met it: left behind, they would stand in the sky's count of
+    /// formations for good (the final battle waits for that count to come to nothing).
+    void FixedUpdate() override;
+    /// Whether `root` is a formation with no balloon left and every part below kFellPastBelow.
+    static bool FellPast(const engine::GameObject& root);
     void ReportFields(engine::Fields& f) const override;
+
+private:
+    /// A unit that arrived: a pig scores, a boss ship that fell ends the day won; then it goes.
+    void TakeUnit(engine::GameObject& unit);
+    float nextLook = 0;
 };
 
 }  // namespace hamfall

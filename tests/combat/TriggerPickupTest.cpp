@@ -233,6 +233,27 @@ TEST_F(EdgeTest, EnteringUnitsAreNotTakenForFallenOnes) {
     EXPECT_EQ(spawner->currentPlayState, PlayState::BOSS);
 }
 
+TEST_F(EdgeTest, ABalloonlessFormationWhosePartsFellPastTheTriggerIsTakenAsIfItHadMetIt) {
+    CreateTriggers(nullptr);
+    gm->dayCount = 4;
+    SetPlay(PlayState::BOSS);
+    // Parts fast enough to cross the trigger between two steps end up far below it, their root
+    // still where the ship was made.
+    engine::Handle<GameObject> ship = BossShip({700, -150, -1}, {0, 0, 0});
+    for (int i = 0; i < 2; ++i) ship->GetTransform().GetChild(i)->SetLocalPosition({i * 80.0f, -100000, 0});
+    RunFor(1);
+    EXPECT_FALSE(ship);
+    EXPECT_EQ(gm->dailyScore, 2500) << "the boss fell: the day is won";
+    EXPECT_EQ(spawner->currentPlayState, PlayState::NEXTDAY);
+
+    // One part still in the sky keeps the formation.
+    SetPlay(PlayState::PLAYING);
+    engine::Handle<GameObject> plain = BossShip({700, -150, -1}, {0, 0, 0}, false);
+    plain->GetTransform().GetChild(0)->SetLocalPosition({0, -100000, 0});
+    RunFor(1);
+    EXPECT_TRUE(plain);
+}
+
 TEST_F(EdgeTest, ASavedTreasureLeavesItsPigAndIsCollected) {
     CreateTriggers(nullptr);
     SetPlay(PlayState::PLAYING);
