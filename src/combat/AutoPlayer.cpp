@@ -1,9 +1,14 @@
 #include "combat/AutoPlayer.h"
 
 #include "combat/Arrow.h"
+#include "combat/ArrowHeavyUpgraded.h"
+#include "combat/ArrowMetalUpgraded.h"
+#include "combat/ArrowWithBomb.h"
 #include "combat/Balloon.h"
 #include "combat/BaseComplex.h"
 #include "combat/CombatTags.h"
+#include "combat/Fluffy.h"
+#include "combat/Fly.h"
 #include "combat/GunHandler.h"
 #include "combat/Pig.h"
 #include "combat/Shield.h"
@@ -29,6 +34,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/ArrowTypes.h"
+#include "game/DayNumbers.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
@@ -121,6 +127,24 @@ constexpr float kArrowDepth = 1;
 constexpr float kSolidMargin = 30;
 // Below this an arrow's speed is not its launch speed.
 constexpr float kSlowestArrow = 200;
+// The second tap of an upgraded arrow: made on quiet sand, away from the gun, the dragon and
+// every button; it lands two frames after the decision. What makes it worth it, by kind: the
+// bomb's damage, the balloons the shurikens fan out to, the hit points under the heavy load.
+constexpr engine::Vector3 kQuietSpot{1000, 520, 0};
+constexpr float kTapDelay = 0.05f;
+constexpr std::array<float, kArrowKinds> kTapWorth{1e9f, 1e9f, 4, 3, 2};
+constexpr float kShurikenReach = 450;
+constexpr float kDropHalfWidth = 90;
+// A special arrow is waited for at most this long: then the next shot goes whatever it does.
+constexpr float kMostHold = 2.5f;
+// The dragon's sweep: a sky this full is worth eleven fireballs; the sweep aims at balloons
+// below this height; a treasure with less time to spare than this is in danger.
+constexpr int kSweepCrowd = 8;
+constexpr float kSweepBandTop = 1200;
+constexpr float kDangerSlack = 1.5f;
+constexpr float kDragonPause = 1.5f;
+// A fly is worth an arrow when nothing presses more than it by this, and with arrows to spare.
+constexpr float kFlyLag = 8;
 
 engine::GameObject* FindActive(const std::string& name) {
     engine::GameObject* o = engine::GameObject::Find(name);
@@ -245,6 +269,7 @@ engine::Vector3 AutoPlayer::Lead(engine::Vector3 from, engine::Vector3 position,
 
 void AutoPlayer::Update() {
     WatchTheEnding();
+    WatchSpecialArrows();
     RunGesture();
     if (!gesture.empty()) return;
     const float now = engine::Time::RealtimeSinceStartup();
@@ -547,6 +572,10 @@ int AutoPlayer::ChooseTarget(const std::vector<Sighting>& sightings, float shotS
                 if (arrowsLeft <= spare) continue;
                 urgency += kEmptyLag;
                 break;
+            case Sighting::Kind::FLY:
+                if (arrowsLeft < kLowArrows) continue;
+                urgency += kFlyLag;
+                break;
         }
         // Within one formation: the balloon that bursts soonest, then the one leaving first.
         urgency += 0.01f * static_cast<float>(s.hp) - 1e-5f * s.position.y;
@@ -570,6 +599,9 @@ int AutoPlayer::KindFor(const std::array<int, 5>& ammo, int current, int targetH
         case Aimed::PIG:
             // Fire turns a pig to ham, and its treasure falls.
             wishes = {kFire};
+            break;
+        case Aimed::FLY:
+            // A fly falls to anything: the cheapest arrow.
             break;
         case Aimed::SHIELD:
             // A board takes hits, not burns: the strongest arrow breaks it soonest.
@@ -778,16 +810,63 @@ bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
         origin.push_back(i);
     }
 
+    // Flies for the dragon while it is there to eat them: small and quick, so led with care.
+    struct SeenFly {
+        engine::GameObject* object;
+        engine::Vector3 position, velocity;
+    };
+    std::vector<SeenFly> flies;
+    if (FindActive("Cheerleader"))
+        for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tags::kFly)) {
+            const Fly* fly = o->GetComponent<Fly>();
+            if (!o->ActiveInHierarchy() || !fly || !fly->StillAlive() || claimed(o) > 0) continue;
+            const engine::Vector3 p = o->GetTransform().Position();
+            // It drifts sideways, and the drift adds to its climb.
+            const engine::Vector3 v{fly->currentXSpeed, fly->baseVerticalSpeed + fly->currentXSpeed, 0};
+            const float speed = arrowSpeeds[static_cast<std::size_t>(ArrowTypes::normal)];
+            const engine::Vector3 at = Lead(gun, p + v * kGestureSeconds, v, speed);
+            if (at.y < kLowestAim || at.y > reachTop || at.x < kSideMargin || at.x > kViewWidth - kSideMargin ||
+                !InGunArc(gun, at) || blockedBySolid(at, o))
+                continue;
+            if (const Body* first = FirstInTheWay(gun, at, speed, o, bodies); first) continue;
+            Sighting sighting;
+            sighting.kind = Sighting::Kind::FLY;
+            sighting.position = p;
+            sighting.deadline = (reachTop - p.y) / std::max(v.y, kSlowestClimb);
+            sightings.push_back(sighting);
+            origin.push_back(seen.size() + flies.size());
+            flies.push_back({o, p, v});
+        }
+
+    // A treasure about to get away is what the dragon's sweep is for.
+    treasureInDanger = false;
+    for (const Sighting& s : sightings)
+        if (s.kind == Sighting::Kind::TREASURE &&
+            s.deadline - static_cast<float>(std::max(s.formationHP, s.hp)) * kShotSeconds < kDangerSlack)
+            treasureInDanger = true;
+
     int power = 1;
     for (int k : {static_cast<int>(ArrowTypes::metal), static_cast<int>(ArrowTypes::heavy)})
         if (ammo[static_cast<std::size_t>(k)] > 0) power = std::max(power, arrowPowers[static_cast<std::size_t>(k)]);
-    const int spare = static_cast<int>(std::lround(static_cast<float>(spareArrows) * skill));
+    // Nothing is kept back in the final battle: there is no day after it. And every formation of
+    // its waves keeps the machine away until it is gone, so each is as pressing as a treasure.
+    const Spawn* spawn = Spawn::GetInstance();
+    const bool finalBattle = spawn && spawn->currentPlayState == PlayState::FINAL_BOSS;
+    if (finalBattle)
+        for (Sighting& s : sightings)
+            if (s.kind == Sighting::Kind::EMPTY) s.kind = Sighting::Kind::TREASURE;
+    const int spare = finalBattle ? 0 : static_cast<int>(std::lround(static_cast<float>(spareArrows) * skill));
     int pick = ChooseTarget(sightings, kShotSeconds, power, arrowsLeft, spare);
     // A careless player shoots at whatever it sees first.
     if (!sightings.empty() && Slips(kAnyTarget))
         pick = static_cast<int>(std::min(Chance() * static_cast<float>(sightings.size()),
                                          static_cast<float>(sightings.size() - 1)));
     if (pick < 0) return false;
+    if (const std::size_t o = origin[static_cast<std::size_t>(pick)]; o >= seen.size()) {
+        const SeenFly& fly = flies[o - seen.size()];
+        aim = {fly.object, fly.position, fly.velocity, 1, 0, Aimed::FLY};
+        return true;
+    }
     const Seen& target = seen[origin[static_cast<std::size_t>(pick)]];
     const bool boss = sightings[static_cast<std::size_t>(pick)].kind == Sighting::Kind::BOSS;
     aim = {target.shield ? target.shield : target.object,
@@ -840,8 +919,10 @@ bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
 void AutoPlayer::WatchTheEnding() {
     const Spawn* spawn = Spawn::GetInstance();
     const GameManager* gm = GameManager::GetInstance();
-    if (!spawn || !gm) return;
-    const PlayState s = spawn->currentPlayState;
+    // The final battle won leads straight to the winner scene.
+    const bool winner = engine::SceneManager::ActiveSceneName() == "_winner";
+    if ((!spawn && !winner) || !gm) return;
+    const PlayState s = winner ? PlayState::NEXTDAY : spawn->currentPlayState;
     const bool ended = s == PlayState::NEXTDAY || s == PlayState::GAMEOVER || s == PlayState::INGAMEPANEL;
     if (!ended) {
         if (s == PlayState::PLAYING && endingLogged != -1) {
@@ -849,12 +930,15 @@ void AutoPlayer::WatchTheEnding() {
             endingLogged = -1;
             drySeconds = 0;
             ranOut = {};
+            fliesEaten = sweeps = burstsNear = burstsFar = 0;
+            lastMeter = -1;
+            specials.clear();
         }
         return;
     }
     if (endingLogged == gm->dayCount) return;
     endingLogged = gm->dayCount;
-    const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn->isGameOver);
+    const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn && spawn->isGameOver);
     const auto& a = gm->ammunition;
     static const std::array<const char*, kArrowKinds> kKinds{"normal", "multi", "fire", "metal", "heavy"};
     std::string out;
@@ -862,9 +946,10 @@ void AutoPlayer::WatchTheEnding() {
         if (ranOut[static_cast<std::size_t>(k)]) out += (out.empty() ? "" : "+") + std::string(kKinds[static_cast<std::size_t>(k)]);
     engine::Log::Info(engine::Format(
         "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}, "
-        "dry {10} s, ran out {11}",
+        "dry {10} s, ran out {11}, flies eaten {12}, sweeps {13}, bursts near {14} far {15}",
         gm->dayCount + 1, lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4], gm->dailyLostTreasures,
-        gm->GetCoins(), static_cast<int>(std::lround(drySeconds)), out.empty() ? "none" : out));
+        gm->GetCoins(), static_cast<int>(std::lround(drySeconds)), out.empty() ? "none" : out, fliesEaten, sweeps,
+        burstsNear, burstsFar));
 }
 
 bool AutoPlayer::PlayTheDay() {
@@ -888,9 +973,28 @@ bool AutoPlayer::PlayTheDay() {
             if (arrow->ArrowSpeed > kSlowestArrow) arrowSpeeds[static_cast<std::size_t>(k)] = arrow->ArrowSpeed;
             arrowPowers[static_cast<std::size_t>(k)] = std::max(arrowPowers[static_cast<std::size_t>(k)], arrow->HP);
         }
+    // An upgraded arrow in flight goes off at the next lift of a finger: that lift is made when
+    // the arrow is among balloons, and none is made before (no shot, no kind, no dragon).
+    const GunHandler* gunHandler = handle->GetComponent<GunHandler>();
+    const bool gunReady = gunHandler && gunHandler->readyToFire && !gunHandler->isMouseDown;
+    if (Special* special = timesSecondTaps ? Pending() : nullptr) {
+        engine::GameObject* arrow = special->arrow.Get();
+        const engine::Rigidbody* body = arrow->GetComponent<engine::Rigidbody>();
+        const float viewTop = static_cast<float>(Balloon::VisibleTop()) + kReachAboveTop;
+        if (!SecondTapNow(special->kind, arrow->GetTransform().Position(), body ? body->Velocity() : engine::Vector3{},
+                          SecondTapTargets(), kTapDelay, thinkInterval, viewTop))
+            return false;
+        // With the anywhere control any touch pulls the gun: a loaded gun's next shot is the tap.
+        if (!gm->GetControl() || !gunReady) {
+            Tap(kQuietSpot);
+            lastAction = engine::Format("second tap at {0} {1}", static_cast<int>(arrow->GetTransform().Position().x),
+                                        static_cast<int>(arrow->GetTransform().Position().y));
+            return true;
+        }
+    }
+    if (WakeTheDragon()) return true;
     // A person waits for the arrow to be loaded, and does not pull an empty gun.
-    if (const GunHandler* gun = handle->GetComponent<GunHandler>(); gun && (!gun->readyToFire || gun->isMouseDown))
-        return false;
+    if (!gunReady && gunHandler) return false;
     if (gm->GetAllAmmoAmount() <= 0) return false;
     const float now = engine::Time::RealtimeSinceStartup();
     if (now < nextShot) return false;
@@ -964,9 +1068,163 @@ bool AutoPlayer::PlayTheDay() {
     claim.until = engine::Time::ScaledTime() + kGestureSeconds + flight + kClaimSlack;
     ++shots;
     ++firedPerKind[static_cast<std::size_t>(kind)];
-    static const std::array<const char*, 4> kAimed{"shot", "shot at the boss", "shot at a shield", "shot at a pig"};
+    static const std::array<const char*, 5> kAimed{"shot", "shot at the boss", "shot at a shield", "shot at a pig",
+                                                   "shot at a fly"};
     lastAction = engine::Format("{0} {1} at {2} {3}", kAimed[static_cast<std::size_t>(aim.what)], aim.object->Name(),
                                 static_cast<int>(aim.position.x), static_cast<int>(aim.position.y));
+    return true;
+}
+
+float AutoPlayer::SecondTapWorth(int kind, engine::Vector3 at, const std::vector<Body>& balloons) {
+    float worth = 0;
+    for (const Body& b : balloons) {
+        if (b.hp <= 0) continue;
+        const float dx = b.position.x - at.x, dy = b.position.y - at.y;
+        const float dist = std::sqrt(dx * dx + dy * dy);
+        switch (kind) {
+            case static_cast<int>(ArrowTypes::fire):
+                if (dist < ArrowWithBomb::kBlastRadius)
+                    worth += static_cast<float>(std::min(ArrowWithBomb::BlastDamage(dist), b.hp));
+                break;
+            case static_cast<int>(ArrowTypes::metal):
+                if (dist < kShurikenReach) worth += 1;
+                break;
+            case static_cast<int>(ArrowTypes::heavy):
+                if (dy < 0 && std::fabs(dx) < kDropHalfWidth + b.radius) worth += static_cast<float>(b.hp);
+                break;
+            default:
+                break;
+        }
+    }
+    return worth;
+}
+
+bool AutoPlayer::SecondTapNow(int kind, engine::Vector3 at, engine::Vector3 velocity, const std::vector<Body>& balloons,
+                              float tapDelay, float nextLook, float viewTop) {
+    if (kind < 0 || kind >= kArrowKinds) return false;
+    const auto worthIn = [&](float t) {
+        std::vector<Body> later = balloons;
+        for (Body& b : later) b.position = b.position + b.velocity * t;
+        return SecondTapWorth(kind, at + velocity * t, later);
+    };
+    const float now = worthIn(tapDelay);
+    const float next = worthIn(tapDelay + nextLook);
+    // At the best of the moments it can still catch.
+    if (now >= kTapWorth[static_cast<std::size_t>(kind)] && now >= next) return true;
+    // Anything at all rather than nothing once the arrow is about to leave.
+    const engine::Vector3 then = at + velocity * (tapDelay + nextLook);
+    const bool leaving = then.x < 0 || then.x > kViewWidth || then.y > viewTop || then.y < 0;
+    return leaving && now > 0;
+}
+
+bool AutoPlayer::SweepWorth(int flies, int balloons, bool bossUp, bool treasureInDanger) {
+    return flies >= Fluffy::totalFliesToFire && (balloons >= kSweepCrowd || bossUp || treasureInDanger);
+}
+
+std::vector<AutoPlayer::Body> AutoPlayer::SecondTapTargets() const {
+    std::vector<Body> out;
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tags::kBalloon)) {
+        const Balloon* b = o->GetComponent<Balloon>();
+        if (!o->ActiveInHierarchy() || !b || b->HP <= 0) continue;
+        const engine::Rigidbody* body = o->GetComponent<engine::Rigidbody>();
+        const auto* shape = o->GetComponent<engine::SphereCollider>();
+        out.push_back({o, o->GetTransform().Position(), body ? body->Velocity() : engine::Vector3{},
+                       shape ? shape->Radius() : kBalloonRadius, b->HP, Aimed::BALLOON});
+    }
+    return out;
+}
+
+namespace {
+
+// Whether an upgraded arrow's second effect has gone off (a bomb that is gone has exploded).
+bool WentOff(const engine::GameObject* o, int kind) {
+    if (!o) return kind == static_cast<int>(ArrowTypes::fire);
+    if (const auto* bomb = o->GetComponent<ArrowWithBomb>()) return bomb->isExploded;
+    if (const auto* metal = o->GetComponent<ArrowMetalUpgraded>()) return metal->isTapped;
+    if (const auto* heavy = o->GetComponent<ArrowHeavyUpgraded>()) return heavy->isTapped;
+    return false;
+}
+
+}  // namespace
+
+void AutoPlayer::WatchSpecialArrows() {
+    if (!Spawn::GetInstance()) {
+        specials.clear();
+        return;
+    }
+    std::vector<Body> targets;
+    bool looked = false;
+    for (auto it = specials.begin(); it != specials.end();) {
+        engine::GameObject* o = it->arrow.Get();
+        if (WentOff(o, it->kind)) {
+            ++(it->worth >= kTapWorth[static_cast<std::size_t>(it->kind)] ? burstsNear : burstsFar);
+            it = specials.erase(it);
+            continue;
+        }
+        if (!o) {
+            it = specials.erase(it);
+            continue;
+        }
+        if (!looked) targets = SecondTapTargets();
+        looked = true;
+        it->worth = SecondTapWorth(it->kind, o->GetTransform().Position(), targets);
+        ++it;
+    }
+    for (engine::GameObject* a : engine::GameObject::FindGameObjectsWithTag(tags::kArrow)) {
+        const Arrow* arrow = a->GetComponent<Arrow>();
+        if (!arrow || !arrow->isActive || WentOff(a, -1)) continue;
+        int kind = -1;
+        if (a->GetComponent<ArrowWithBomb>()) kind = static_cast<int>(ArrowTypes::fire);
+        else if (a->GetComponent<ArrowMetalUpgraded>()) kind = static_cast<int>(ArrowTypes::metal);
+        else if (a->GetComponent<ArrowHeavyUpgraded>()) kind = static_cast<int>(ArrowTypes::heavy);
+        if (kind < 0) continue;
+        const bool known = std::any_of(specials.begin(), specials.end(),
+                                       [&](const Special& s) { return s.arrow.Get() == a; });
+        if (!known) specials.push_back({a, kind, 0, engine::Time::ScaledTime()});
+    }
+
+    // The dragon's meter tells the flies it ate and the sweeps it fired.
+    const Fluffy* dragon = Fluffy::GetInstance();
+    const int meter = dragon && FindActive("Cheerleader") ? dragon->GetFlies() : -1;
+    if (meter >= 0 && lastMeter >= 0) {
+        if (meter > lastMeter) fliesEaten += meter - lastMeter;
+        if (meter <= lastMeter - Fluffy::totalFliesToFire) {
+            ++sweeps;
+            fliesEaten += std::max(meter - (lastMeter - Fluffy::totalFliesToFire), 0);
+        }
+    }
+    if (meter >= 0) lastMeter = meter;
+}
+
+AutoPlayer::Special* AutoPlayer::Pending() {
+    const float now = engine::Time::ScaledTime();
+    for (Special& s : specials) {
+        engine::GameObject* o = s.arrow.Get();
+        const Arrow* arrow = o ? o->GetComponent<Arrow>() : nullptr;
+        if (arrow && arrow->isActive && !WentOff(o, s.kind) && now - s.firedAt < kMostHold) return &s;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::WakeTheDragon() {
+    Fluffy* dragon = Fluffy::GetInstance();
+    engine::GameObject* shown = FindActive("Cheerleader");
+    const float now = engine::Time::RealtimeSinceStartup();
+    if (!dragon || !shown || now < nextDragonLook || !dragon->isLoaded || dragon->FireInProgress()) return false;
+    int balloons = 0;
+    bool bossUp = false;
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tags::kBalloon)) {
+        const Balloon* b = o->GetComponent<Balloon>();
+        if (!o->ActiveInHierarchy() || !b || b->HP <= 0) continue;
+        const engine::Vector3 p = o->GetTransform().Position();
+        if (p.y <= 0 || p.y >= kSweepBandTop || p.x < 0 || p.x > kViewWidth) continue;
+        ++balloons;
+        bossUp = bossUp || b->isBoss || b->isFinalBoss;
+    }
+    if (!SweepWorth(dragon->GetFlies(), balloons, bossUp, treasureInDanger)) return false;
+    Tap(shown->GetTransform().Position());
+    nextDragonLook = now + kDragonPause;
+    lastAction = engine::Format("dragon at {0} balloons", balloons);
     return true;
 }
 
@@ -974,7 +1232,9 @@ void AutoPlayer::ReportFields(engine::Fields& f) const {
     f("shots", shots)("taps", taps)("lastAction", lastAction)("arrowSpeeds", arrowSpeeds)("arrowPowers", arrowPowers)(
         "thinkInterval", thinkInterval)("shotInterval", shotInterval)("spareArrows", spareArrows)(
         "keptForBoss", keptForBoss)("claims", static_cast<int>(claims.size()))("skill", skill)(
-        "firedPerKind", firedPerKind)("drySeconds", drySeconds);
+        "firedPerKind", firedPerKind)("drySeconds", drySeconds)("fliesEaten", fliesEaten)("sweeps", sweeps)(
+        "burstsNear", burstsNear)("burstsFar", burstsFar)("timesSecondTaps", timesSecondTaps)(
+        "specialsInFlight", static_cast<int>(specials.size()));
 }
 
 }  // namespace hamfall

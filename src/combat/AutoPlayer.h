@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Vector3.h"
 
 #include <array>
@@ -65,6 +66,7 @@ public:
             BOSS,      // a boss ship's balloon: its escape takes every treasure
             PICKUP,    // carries a pickup
             EMPTY,     // carries nothing that matters any more
+            FLY,       // a fly for the dragon
         };
         Kind kind = Kind::EMPTY;
         engine::Vector3 position;
@@ -97,6 +99,7 @@ public:
         BOSS,     // a boss ship's balloon
         SHIELD,   // the board in front of a boss balloon
         PIG,      // a pig that holds a treasure
+        FLY,      // a fly for the dragon
     };
     /// The arrow kind for `what` with `targetHP` hit points and `neighbours` balloons close by,
     /// from the arrows owned per kind (-1 or 0: none) and the kind loaded now.
@@ -169,7 +172,46 @@ public:
     static const Body* FirstInTheWay(engine::Vector3 from, engine::Vector3 to, float speed,
                                      const engine::GameObject* target, const std::vector<Body>& bodies);
 
+    /// What a second tap on an upgraded arrow of `kind` at `at` would do now to the `balloons`
+    /// (hp: hit points left): the bomb's damage within its blast, the balloons the shurikens
+    /// fan out to, the hit points right below the heavy arrow that its load falls on.
+    static float SecondTapWorth(int kind, engine::Vector3 at, const std::vector<Body>& balloons);
+    /// Whether to make the second tap on an upgraded arrow of `kind` flying at `at` with
+    /// `velocity` now: it lands `tapDelay` seconds from now, the next chance is `nextLook` later.
+    /// Yes at the best moment near enough balloons; yes for anything at all before the arrow
+    /// leaves the view (below `viewTop`); no while it is far from anything worth it.
+    static bool SecondTapNow(int kind, engine::Vector3 at, engine::Vector3 velocity, const std::vector<Body>& balloons,
+                             float tapDelay, float nextLook, float viewTop);
+    /// Whether the dragon's sweep is worth its `flies` now: ten or more, and a sky of `balloons`
+    /// enough for eleven fireballs, or a boss up, or a treasure about to get away.
+    static bool SweepWorth(int flies, int balloons, bool bossUp, bool treasureInDanger);
+
+    /// This day: flies eaten, sweeps fired, and second taps (or fuses) that went off near
+    /// balloons worth it or far from them.
+    int fliesEaten = 0;
+    int sweeps = 0;
+    int burstsNear = 0;
+    int burstsFar = 0;
+    /// Times the second taps of upgraded arrows (false: lets any lift of a finger do it).
+    bool timesSecondTaps = true;
+
 private:
+    /// An upgraded arrow of its own in flight, watched until its second effect goes off.
+    struct Special {
+        engine::Handle<engine::GameObject> arrow;
+        int kind = 0;
+        float worth = 0;
+        float firedAt = 0;
+    };
+    /// The balloons as an arrow's second effect meets them.
+    std::vector<Body> SecondTapTargets() const;
+    /// Follows the upgraded arrows in flight and counts where their effects go off.
+    void WatchSpecialArrows();
+    /// The upgraded arrow whose second tap is still to come, nullptr for none.
+    Special* Pending();
+    /// Touches the dragon when its sweep is worth it; true when it did.
+    bool WakeTheDragon();
+
     struct Step {
         int frames = 1;  // frames to wait before this step
         enum class Phase { DOWN, MOVE, UP } phase = Phase::DOWN;
@@ -231,6 +273,12 @@ private:
     float drySeconds = 0;
     std::array<bool, 5> ranOut{};
     std::map<std::string, engine::Vector3> seenAt;
+    std::vector<Special> specials;
+    /// The dragon's meter at the last look (-1: not seen), and when it may be touched next.
+    int lastMeter = -1;
+    float nextDragonLook = 0;
+    /// A treasure formation was about to get away at the last aim.
+    bool treasureInDanger = false;
     std::mt19937 slips;
     bool slipsSeeded = false;
 };

@@ -238,5 +238,57 @@ TEST_F(AutoPlayerShopping, WhatCatchesTheEyeIsAffordable) {
     EXPECT_EQ(AutoPlayer::EyeCatcher(Shop(400, {10, 15, -1, -1, -1}, {}), 0.5f), -1) << "nothing affordable";
 }
 
+// The second tap of an upgraded arrow goes off at its best moment among balloons, or before
+// the arrow is gone, and never far from everything.
+TEST(AutoPlayerSecondTap, GoesOffWhereItIsWorthIt) {
+    using Body = AutoPlayer::Body;
+    const auto crowd = [](std::vector<Vector3> at, int hp) {
+        std::vector<Body> out;
+        for (const Vector3& p : at) out.push_back({nullptr, p, {}, 60, hp, AutoPlayer::Aimed::BALLOON});
+        return out;
+    };
+    // Three balloons one above the other at `x`, about the arrow's height.
+    const auto column = [&](float x, int hp) { return crowd({{x, 600, 0}, {x, 700, 0}, {x, 500, 0}}, hp); };
+    constexpr int kFire = 2, kMetal = 3, kHeavy = 4, kNormal = 0;
+    const Vector3 left{-2400, 0, 0};
+    struct Case {
+        const char* what;
+        int kind;
+        Vector3 arrow;
+        std::vector<Body> balloons;
+        bool tap;
+    };
+    const std::vector<Case> cases{
+        {"bomb in the crowd, past its best next", kFire, {1000, 600, 0}, column(880, 4), true},
+        {"bomb still closing in on the crowd", kFire, {1000, 600, 0}, column(600, 4), false},
+        {"bomb far from everything", kFire, {1600, 600, 0}, crowd({{200, 1000, 0}, {300, 1000, 0}}, 4), false},
+        {"bomb leaving with a balloon in reach", kFire, {60, 600, 0}, crowd({{-20, 650, 0}}, 1), true},
+        {"bomb leaving with nothing in reach", kFire, {60, 600, 0}, crowd({{1500, 650, 0}}, 1), false},
+        {"shurikens among three", kMetal, {1000, 600, 0}, crowd({{880, 600, 0}, {900, 800, 0}, {700, 500, 0}}, 1),
+         true},
+        {"shurikens for one", kMetal, {1000, 600, 0}, crowd({{880, 600, 0}}, 1), false},
+        {"load over two balloons", kHeavy, {1000, 900, 0}, crowd({{880, 500, 0}, {870, 300, 0}}, 1), true},
+        {"load with the balloons above", kHeavy, {1000, 900, 0}, crowd({{880, 1000, 0}, {870, 1100, 0}}, 1), false},
+        {"a plain arrow has no second tap", kNormal, {1000, 600, 0}, column(880, 4), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoPlayer::SecondTapNow(c.kind, c.arrow, left, c.balloons, 0.05f, 0.08f, 1172), c.tap) << c.what;
+    EXPECT_EQ(AutoPlayer::SecondTapWorth(kFire, {0, 0, 0}, crowd({{0, 0, 0}, {150, 0, 0}, {500, 0, 0}}, 9)), 4 + 3)
+        << "the blast's damage by distance, nothing beyond its reach";
+}
+
+// The dragon is woken with a full meter for a full sky, a boss or a treasure about to go.
+TEST(AutoPlayerSecondTap, TheDragonSweepsWhenItIsWorthIt) {
+    struct Case {
+        int flies, balloons;
+        bool boss, danger, sweep;
+    };
+    for (const Case& c : {Case{9, 20, true, true, false}, Case{10, 8, false, false, true},
+                          Case{10, 7, false, false, false}, Case{10, 2, true, false, true},
+                          Case{12, 0, false, true, true}})
+        EXPECT_EQ(AutoPlayer::SweepWorth(c.flies, c.balloons, c.boss, c.danger), c.sweep)
+            << c.flies << " flies, " << c.balloons << " balloons";
+}
+
 }  // namespace
 }  // namespace hamfall
