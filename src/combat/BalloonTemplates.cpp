@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/ContentReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,49 +51,9 @@ BalloonSettings Defaults() {
     return s;
 }
 
-class Reader {
+class Reader : public ContentReader {
 public:
-    explicit Reader(std::string source) : source(std::move(source)) {}
-
-    void Fault(std::string_view where, std::string_view problem) const {
-        engine::Log::Warning(
-            engine::Format("Balloon content {0}: {1}: {2}; the default is kept", source, where, problem));
-    }
-
-    // A finite number in [lo, hi] under `key` of `obj`; a missing member is quiet.
-    void Float(const json& obj, const char* key, std::string_view where, float lo, float hi, float& out) const {
-        if (!obj.contains(key)) return;
-        const json& v = obj[key];
-        const std::string at = engine::Format("{0}.{1}", where, key);
-        if (!v.is_number() || !std::isfinite(v.get<double>())) {
-            Fault(at, "is not a number");
-            return;
-        }
-        const double d = v.get<double>();
-        if (d < lo || d > hi) {
-            Fault(at, engine::Format("{0} is outside {1} to {2}", d, lo, hi));
-            return;
-        }
-        out = static_cast<float>(d);
-    }
-    void Int(const json& obj, const char* key, std::string_view where, int lo, int hi, int& out) const {
-        if (!obj.contains(key)) return;
-        const json& v = obj[key];
-        const std::string at = engine::Format("{0}.{1}", where, key);
-        if (!v.is_number_integer() || v.get<double>() < lo || v.get<double>() > hi) {
-            Fault(at, engine::Format("is not a whole number from {0} to {1}", lo, hi));
-            return;
-        }
-        out = v.get<int>();
-    }
-    const json* Object(const json& doc, const char* key) const {
-        if (!doc.contains(key)) return nullptr;
-        if (!doc[key].is_object()) {
-            Fault(key, "is not an object");
-            return nullptr;
-        }
-        return &doc[key];
-    }
+    explicit Reader(std::string source) : ContentReader("Balloon content", std::move(source)) {}
 
     void ReadKinds(const json& doc, BalloonSettings& s) const {
         const json* kinds = Object(doc, "balloons");
@@ -140,9 +101,6 @@ public:
             }
         }
     }
-
-private:
-    std::string source;
 };
 
 // Kinds with several colours hand them out in turn, so that a formation is colourful without a

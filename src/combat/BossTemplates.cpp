@@ -28,6 +28,7 @@
 #include "engine/Sprite.h"
 #include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/ContentReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -262,40 +263,9 @@ BossSettings Defaults() {
     return s;
 }
 
-class Reader {
+class Reader : public ContentReader {
 public:
-    explicit Reader(std::string source) : source(std::move(source)) {}
-
-    void Fault(std::string_view where, std::string_view problem) const {
-        engine::Log::Warning(engine::Format("Boss content {0}: {1}: {2}; the default is kept", source, where, problem));
-    }
-
-    // A finite number in [lo, hi] under `key`; a missing member is quiet.
-    void Float(const json& obj, const char* key, std::string_view where, float lo, float hi, float& out) const {
-        if (!obj.contains(key)) return;
-        const json& v = obj[key];
-        const std::string at = engine::Format("{0}.{1}", where, key);
-        if (!v.is_number() || !std::isfinite(v.get<double>())) {
-            Fault(at, "is not a number");
-            return;
-        }
-        const double d = v.get<double>();
-        if (d < lo || d > hi) {
-            Fault(at, engine::Format("{0} is outside {1} to {2}", d, lo, hi));
-            return;
-        }
-        out = static_cast<float>(d);
-    }
-    void Int(const json& obj, const char* key, std::string_view where, int lo, int hi, int& out) const {
-        if (!obj.contains(key)) return;
-        const json& v = obj[key];
-        if (!v.is_number_integer() || v.get<double>() < lo || v.get<double>() > hi) {
-            Fault(engine::Format("{0}.{1}", where, key),
-                  engine::Format("is not a whole number from {0} to {1}", lo, hi));
-            return;
-        }
-        out = v.get<int>();
-    }
+    explicit Reader(std::string source) : ContentReader("Boss content", std::move(source)) {}
 
     void ReadHull(const json& doc, BossSettings& s) const {
         if (!doc.contains("hull")) return;
@@ -367,9 +337,6 @@ public:
             ReadShields(e, where, *plan, t);
         }
     }
-
-private:
-    std::string source;
 };
 
 // ---- Building -----------------------------------------------------------------------------------

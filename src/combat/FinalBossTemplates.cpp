@@ -15,6 +15,7 @@
 #include "game/Spawn.h"
 #include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/ContentReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,10 +72,6 @@ constexpr Loot kLoot[] = {
 
 FinalBossSettings Defaults() { return {}; }
 
-void Fault(const std::string& source, std::string_view where, std::string_view problem) {
-    engine::Log::Warning(engine::Format("Final boss content {0}: {1}: {2}; the default is kept", source, where, problem));
-}
-
 GameObject* MakePoint(const std::string& name, Vector2 at, engine::Transform* root) {
     GameObject* o = MakeChild(name, {at.x, at.y, 0}, root);
     o->SetTag(tags::kJoin);
@@ -117,22 +114,9 @@ FinalBossSettings FinalBossSettings::Parse(std::string_view text, const std::str
         engine::Log::Error("Final boss content: " + source + " is not a JSON object; the defaults are used");
         return s;
     }
-    if (doc.contains("balloonHP")) {
-        const json& v = doc["balloonHP"];
-        if (v.is_number_integer() && v.get<double>() >= 1 && v.get<double>() <= 1000) {
-            s.balloonHP = v.get<int>();
-        } else {
-            Fault(source, "balloonHP", "is not a whole number from 1 to 1000");
-        }
-    }
-    if (doc.contains("treasureScale")) {
-        const json& v = doc["treasureScale"];
-        if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.05 && v.get<double>() <= 5) {
-            s.treasureScale = v.get<float>();
-        } else {
-            Fault(source, "treasureScale", "is not a number from 0.05 to 5");
-        }
-    }
+    const ContentReader reader("Final boss content", source);
+    reader.Int(doc, "balloonHP", "", 1, 1000, s.balloonHP);
+    reader.Float(doc, "treasureScale", "", 0.05f, 5, s.treasureScale);
     return s;
 }
 

@@ -19,6 +19,7 @@
 #include "game/Spawn.h"
 #include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/ContentReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,30 +56,9 @@ constexpr float kSmallTop = -70, kBigTop = -108;
 
 constexpr int kWoodShieldHP = 3;
 
-class Reader {
+class Reader : public ContentReader {
 public:
-    explicit Reader(std::string source) : source(std::move(source)) {}
-
-    void Fault(std::string_view where, std::string_view problem) const {
-        engine::Log::Warning(
-            engine::Format("Formation content {0}: {1}: {2}; the default is kept", source, where, problem));
-    }
-
-    void Float(const json& obj, const char* key, const std::string& where, float lo, float hi, float& out) const {
-        if (!obj.contains(key)) return;
-        const json& v = obj[key];
-        const std::string at = where + "." + key;
-        if (!v.is_number() || !std::isfinite(v.get<double>())) {
-            Fault(at, "is not a number");
-            return;
-        }
-        const double d = v.get<double>();
-        if (d < lo || d > hi) {
-            Fault(at, engine::Format("{0} is outside {1} to {2}", d, lo, hi));
-            return;
-        }
-        out = static_cast<float>(d);
-    }
+    explicit Reader(std::string source) : ContentReader("Formation content", std::move(source)) {}
 
     void Balloon(const json& obj, const char* key, const std::string& where, FormationBalloon& out) const {
         if (!obj.contains(key)) return;
@@ -95,14 +75,7 @@ public:
                 Fault(at + ".template", "is not a template path");
             }
         }
-        if (e.contains("HP")) {
-            const json& hp = e["HP"];
-            if (hp.is_number_integer() && hp.get<long long>() >= 1 && hp.get<long long>() <= 1000) {
-                out.HP = hp.get<int>();
-            } else {
-                Fault(at + ".HP", "is not a whole number from 1 to 1000");
-            }
-        }
+        Int(e, "HP", at, 1, 1000, out.HP);
         Float(e, "mass", at, 0.01f, 10000, out.mass);
     }
 
@@ -122,9 +95,6 @@ public:
         Float(e, "padDrop", where, 30, 1000, v.padDrop);
         Float(e, "platformGap", where, 60, 1000, v.platformGap);
     }
-
-private:
-    std::string source;
 };
 
 // ---- Building -----------------------------------------------------------------------------------
