@@ -23,6 +23,7 @@
 #include "game/Spawn.h"
 
 #include "support/EffectProbe.h"
+#include "support/IdleSpawner.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -59,14 +60,8 @@ protected:
         engine::Physics::SetGravity({0, 0, 0});
         gm = GameManager::Create();
         gm->State = GameState::PLAYING;
-        {
-            // Plain days at speed 1: balloons put at the lift's balance hold still.
-            World::BuildScope scope;
-            spawn = GameObject::Create("Spawner")->AddComponent<Spawn>();
-            spawn->DayDefaults = std::vector<DayPrefs>(40);
-        }
-        spawn->currentPlayState = PlayState::PLAYING;
-        spawn->nextUnit = spawn->nextAddon = spawn->nextFly = 1e9f;
+        // Plain days at speed 1: balloons put at the lift's balance hold still.
+        spawn = testing::CreateIdleSpawner();
         testing::CreateProbedEffects("ArrowTest/FX", kEffects);
         RegisterGunTemplates();
         Arrow::Hooks::Current().combo = [this](int balloons) { combos.push_back(balloons); };

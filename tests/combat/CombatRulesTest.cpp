@@ -22,6 +22,7 @@
 #include "game/GameManager.h"
 #include "game/Spawn.h"
 
+#include "support/IdleSpawner.h"
 #include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
@@ -66,13 +67,8 @@ protected:
         gm->ammunition = {0, -1, -1, -1, 5};
         gm->arrowUpgradeStatus = {0, 0, 0, 0, 0};
         gm->currentArrowType = 4;
-        {
-            World::BuildScope scope;
-            spawn = GameObject::Create("Spawner")->AddComponent<Spawn>();
-            spawn->DayDefaults = std::vector<DayPrefs>(40);
-        }
-        spawn->currentPlayState = PlayState::PLAYING;
-        spawn->nextUnit = spawn->nextAddon = spawn->nextFly = 1e9f;  // only the formation the test sends
+        // An idle day script: only the formation the test sends flies.
+        spawn = testing::CreateIdleSpawner();
         RegisterBalloonTemplates();
         RegisterFormationTemplates();
         RegisterGunTemplates();

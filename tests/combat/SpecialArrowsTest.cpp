@@ -31,6 +31,7 @@
 #include "game/Spawn.h"
 
 #include "support/EffectProbe.h"
+#include "support/IdleSpawner.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -66,13 +67,7 @@ protected:
         engine::Physics::SetGravity({0, 0, 0});
         gm = GameManager::Create();
         gm->State = GameState::PLAYING;
-        {
-            World::BuildScope scope;
-            spawn = GameObject::Create("Spawner")->AddComponent<Spawn>();
-            spawn->DayDefaults = std::vector<DayPrefs>(40);
-        }
-        spawn->currentPlayState = PlayState::PLAYING;
-        spawn->nextUnit = spawn->nextAddon = spawn->nextFly = 1e9f;
+        spawn = testing::CreateIdleSpawner();
         testing::CreateProbedEffects("SpecialArrowsTest/FX", kEffects);
         RegisterGunTemplates();
         Arrow::Hooks::Current().combo = [this](int balloons) { combos.push_back(balloons); };
