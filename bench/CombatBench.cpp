@@ -71,8 +71,8 @@ constexpr double kMostStuckArrows = 150;
 // view, from this many degrees above the horizontal.
 constexpr float kArrowLowestFlight = 95;
 constexpr float kArrowSpreadDegrees = 70;
-const char* const kEffects[] = {"BALLEXPL_SMALL", "BALLEXPL_BIG_NORM_MULTI", "GAS_LEAK", "BLOOD_FOUNTAIN",
-                                "BALLEXPL_BOSS", "PICKUP_AMMO"};
+const char* const kEffects[] = {"BALLEXPL_SMALL", "BALLEXPL_BIG_NORM_MULTI", "GAS_LEAK",
+                                "BLOOD_FOUNTAIN", "BALLEXPL_BOSS",           "PICKUP_AMMO"};
 
 struct Fight {
     hamfall::GunHandler* gun = nullptr;

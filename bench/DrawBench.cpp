@@ -37,8 +37,8 @@ void BuildScene(std::vector<TextLabel*>& counters) {
     const char* names[] = {"red_square", "blue_square", "wide_bar"};
     for (int i = 0; i < kSprites; ++i) {
         GameObject* o = GameObject::Create("Sprite");
-        o->GetTransform().SetPosition({static_cast<float>((i * 97) % 2048), static_cast<float>((i * 53) % 1152),
-                                       static_cast<float>(i % 50)});
+        o->GetTransform().SetPosition(
+            {static_cast<float>((i * 97) % 2048), static_cast<float>((i * 53) % 1152), static_cast<float>(i % 50)});
         o->GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>(i * 7 % 360)});
         o->GetTransform().SetLocalScale({1.5f, 1.5f, 1});
         o->AddComponent<Sprite>()->SetSprite("testsprites", names[i % 3]);
@@ -149,4 +149,4 @@ void BM_StartUpToFirstFrameWithCache(benchmark::State& state) { StartUp(state, f
 BENCHMARK(BM_StartUpToFirstFrameCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StartUpToFirstFrameWithCache)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
+}  // namespace

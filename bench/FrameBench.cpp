@@ -107,4 +107,4 @@ void BM_StartAndFinishRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_StartAndFinishRoutines)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -97,4 +97,4 @@ void BM_SaveOf200NewKeysAfterDeleteAll(benchmark::State& state) {
 BENCHMARK(BM_SaveOf200ChangedKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveOf200NewKeysAfterDeleteAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -1,10 +1,10 @@
 #include "app/App.h"
 
 #include "app/CommandLine.h"
-#include "combat/AutoPlayer.h"
 #include "app/GalleryScene.h"
 #include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
+#include "combat/AutoPlayer.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
 #include "engine/Graphics.h"
@@ -39,8 +39,9 @@ int RunApp(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     // Headless runs are repeatable: the same seed unless one is given. Windowed play varies.
     std::uint64_t seed = o.seedGiven ? o.seed
-                         : o.headless ? Random::kDefaultSeed
-                                      : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+                         : o.headless
+                             ? Random::kDefaultSeed
+                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
     if (o.headless) {
@@ -48,8 +49,9 @@ int RunApp(int argc, char** argv) {
         // Drawing headless is only for pictures; the art is rasterised as scenes load.
         if (!o.screenshot.empty() && !Graphics::OpenOffscreen()) return 1;
     } else if (!Application::DisplayAvailable()) {
-        Log::Error("No display to open a window on. Run the game headless instead, for example:\n"
-                   "  ./build/hamfall --headless --frames 600 --dump-state out.json");
+        Log::Error(
+            "No display to open a window on. Run the game headless instead, for example:\n"
+            "  ./build/hamfall --headless --frames 600 --dump-state out.json");
         return 1;
     }
 
@@ -78,4 +80,4 @@ int RunApp(int argc, char** argv) {
     return Application::RunWindowed(w);
 }
 
-} // namespace hamfall
+}  // namespace hamfall

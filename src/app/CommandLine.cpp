@@ -20,7 +20,7 @@ bool ParseDouble(const std::string& text, double& out) {
     return end == text.c_str() + text.size();
 }
 
-} // namespace
+}  // namespace
 
 std::string UsageText() {
     return "Usage: hamfall [options]\n"
@@ -75,12 +75,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             long long n;
             if (!value(v)) return r;
-            if (!ParseInt(v, n) || n < 0 || n > 100000000) return r.error = "--frames needs a whole number of frames, not '" + v + "'", r;
+            if (!ParseInt(v, n) || n < 0 || n > 100000000)
+                return r.error = "--frames needs a whole number of frames, not '" + v + "'", r;
             o.frames = static_cast<int>(n);
         } else if (a == "--dt") {
             double d;
             if (!value(v)) return r;
-            if (!ParseDouble(v, d) || !(d > 0) || d > 10) return r.error = "--dt needs a frame time in seconds above 0, not '" + v + "'", r;
+            if (!ParseDouble(v, d) || !(d > 0) || d > 10)
+                return r.error = "--dt needs a frame time in seconds above 0, not '" + v + "'", r;
             o.dt = d;
         } else if (a == "--seed") {
             long long n;
@@ -110,24 +112,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot-frame") {
             long long n;
             if (!value(v)) return r;
-            if (!ParseInt(v, n) || n < 1 || n > 100000000) return r.error = "--screenshot-frame needs a frame number from 1, not '" + v + "'", r;
+            if (!ParseInt(v, n) || n < 1 || n > 100000000)
+                return r.error = "--screenshot-frame needs a frame number from 1, not '" + v + "'", r;
             o.screenshotFrame = static_cast<int>(n);
         } else if (a == "--export-sounds") {
             if (!value(o.exportSounds)) return r;
         } else if (a == "--world") {
             long long n;
             if (!value(v)) return r;
-            if (!ParseInt(v, n) || n < 1 || n > 10) return r.error = "--world needs a world number from 1 to 10, not '" + v + "'", r;
+            if (!ParseInt(v, n) || n < 1 || n > 10)
+                return r.error = "--world needs a world number from 1 to 10, not '" + v + "'", r;
             o.world = static_cast<int>(n);
         } else if (a == "--dusk") {
             double d;
             if (!value(v)) return r;
-            if (!ParseDouble(v, d) || d < 0 || d > 1) return r.error = "--dusk needs a time of day from 0 to 1, not '" + v + "'", r;
+            if (!ParseDouble(v, d) || d < 0 || d > 1)
+                return r.error = "--dusk needs a time of day from 0 to 1, not '" + v + "'", r;
             o.dusk = static_cast<float>(d);
         } else if (a == "--wipe") {
             double d;
             if (!value(v)) return r;
-            if (!ParseDouble(v, d) || d < 0 || d > 1) return r.error = "--wipe needs a cut-off from 0 to 1, not '" + v + "'", r;
+            if (!ParseDouble(v, d) || d < 0 || d > 1)
+                return r.error = "--wipe needs a cut-off from 0 to 1, not '" + v + "'", r;
             o.wipe = static_cast<float>(d);
         } else {
             r.error = "Unknown option " + a;
@@ -137,4 +143,4 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return r;
 }
 
-} // namespace hamfall
+}  // namespace hamfall

@@ -24,10 +24,10 @@ struct Options {
     std::string screenshot;
     int screenshotFrame = -1;  // -1: the last frame
     std::string exportSounds;
-    int world = 1;    // the gallery's world
-    float dusk = 0;   // the gallery's time of day, 0 (morning) to 1 (dusk)
-    float wipe = -1;  // the gallery's black wipe at this cut-off; -1: none
-    bool physics = false;  // the gallery's physics playground instead of a world
+    int world = 1;          // the gallery's world
+    float dusk = 0;         // the gallery's time of day, 0 (morning) to 1 (dusk)
+    float wipe = -1;        // the gallery's black wipe at this cut-off; -1: none
+    bool physics = false;   // the gallery's physics playground instead of a world
     bool autoplay = false;  // the game plays itself
     bool help = false;
 
@@ -44,4 +44,4 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 
-} // namespace hamfall
+}  // namespace hamfall

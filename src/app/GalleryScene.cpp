@@ -70,7 +70,7 @@ void BuildGallery() {
     }
 }
 
-} // namespace
+}  // namespace
 
 void SetGalleryView(int world, float dusk, float wipe) {
     galleryWorld = std::clamp(world, 1, 10);
@@ -83,4 +83,4 @@ void RegisterGalleryScene() {
     engine::SceneManager::Register("_gallery", BuildGallery);
 }
 
-} // namespace hamfall
+}  // namespace hamfall

@@ -9,4 +9,4 @@ void RegisterGalleryScene();
 /// (below 0: no wipe) the gallery shows.
 void SetGalleryView(int world, float dusk, float wipe);
 
-} // namespace hamfall
+}  // namespace hamfall

@@ -1,16 +1,16 @@
 #include "app/InGameScene.h"
 
 #include "app/SceneBase.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Sprite.h"
-#include "engine/TextLabel.h"
 #include "combat/BalloonTemplates.h"
 #include "combat/BossTemplates.h"
 #include "combat/DragonTemplates.h"
 #include "combat/FormationTemplates.h"
 #include "combat/GunTemplates.h"
 #include "combat/PickupTemplates.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Sprite.h"
+#include "engine/TextLabel.h"
 #include "game/ArrowTypes.h"
 #include "game/BackgroundManager.h"
 #include "game/DayContent.h"
@@ -23,10 +23,10 @@
 #include "ui/BackKey.h"
 #include "ui/ButtonArrowShop.h"
 #include "ui/ButtonPause.h"
-#include "ui/SceneBuilding.h"
 #include "ui/PauseOnFocusLoss.h"
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
+#include "ui/SceneBuilding.h"
 
 #include <array>
 #include <string>
@@ -60,7 +60,7 @@ void BuildScoreLine(Transform* top) {
 // The eight treasures at the top left, each on its slot; a stolen one leaves its slot empty.
 void BuildTreasureRow(Transform* top) {
     static const std::array<const char*, LostTreasureDisplay::kTreasures> kTreasures{
-        "treasure_crown", "treasure_gem", "treasure_cup", "treasure_necklace",
+        "treasure_crown", "treasure_gem", "treasure_cup",  "treasure_necklace",
         "treasure_coins", "treasure_egg", "treasure_ring", "treasure_box"};
     GameObject* row = MakeChild("LostTreasureDisplay", {-700, -80, kHudZ}, top);
     auto* display = row->AddComponent<LostTreasureDisplay>();
@@ -83,7 +83,8 @@ void BuildArrowButtons() {
     GameObject* group = MakeChild("ArrowButtonContainer", {420, 92, kHudZ}, nullptr);
     auto* radios = group->AddComponent<RadioGroup>();
     for (int i = 0; i < kArrowKinds; ++i) {
-        GameObject* o = MakeChild(kNames[static_cast<std::size_t>(i)], {(i - 2) * 150.0f, 0, 0}, &group->GetTransform());
+        GameObject* o =
+            MakeChild(kNames[static_cast<std::size_t>(i)], {(i - 2) * 150.0f, 0, 0}, &group->GetTransform());
         o->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
         const std::string k = std::string("radio_") + kKinds[static_cast<std::size_t>(i)];
         AddSprite(o, "ui", k + "_normal");

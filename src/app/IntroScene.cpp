@@ -73,7 +73,9 @@ void CreateSkipButton(const std::string& caption) {
     auto* skip = button->AddComponent<ButtonSkipIntro>();
     skip->imageNormal = "button_round_blue";
     skip->imageSelected = "button_round_blue_pressed";
-    MakeChild("Icon", {0, 6, -1}, &button->GetTransform())->AddComponent<engine::Sprite>()->SetSprite("ui", "icon_skip");
+    MakeChild("Icon", {0, 6, -1}, &button->GetTransform())
+        ->AddComponent<engine::Sprite>()
+        ->SetSprite("ui", "icon_skip");
     auto* label = MakeChild("Caption", {0, -112, -1}, &button->GetTransform())->AddComponent<engine::TextLabel>();
     label->font = "display";
     label->size = 52;

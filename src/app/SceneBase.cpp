@@ -21,9 +21,9 @@ void CreateCameraAndAnchors() {
         const char* name;
         ScreenAnchor::Side side;
     };
-    for (const Anchor& a : {Anchor{"Anchor_MC", ScreenAnchor::Side::MIDDLE_CENTER},
-                            Anchor{"Anchor_TC", ScreenAnchor::Side::TOP_CENTER},
-                            Anchor{"Anchor_LC", ScreenAnchor::Side::LEFT_CENTER}})
+    for (const Anchor& a :
+         {Anchor{"Anchor_MC", ScreenAnchor::Side::MIDDLE_CENTER}, Anchor{"Anchor_TC", ScreenAnchor::Side::TOP_CENTER},
+          Anchor{"Anchor_LC", ScreenAnchor::Side::LEFT_CENTER}})
         engine::GameObject::Create(a.name)->AddComponent<ScreenAnchor>()->side = a.side;
 }
 

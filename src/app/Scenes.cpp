@@ -7,10 +7,10 @@
 #include "app/StartupScene.h"
 #include "app/WinnerScene.h"
 #include "combat/FormationGallery.h"
-#include "ui/ControlsGallery.h"
-#include "ui/HelpGallery.h"
 #include "game/DayCycleGallery.h"
 #include "game/ParticleGallery.h"
+#include "ui/ControlsGallery.h"
+#include "ui/HelpGallery.h"
 
 namespace hamfall {
 
@@ -28,4 +28,4 @@ void RegisterScenes() {
     RegisterWinnerScene();
 }
 
-} // namespace hamfall
+}  // namespace hamfall

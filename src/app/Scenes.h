@@ -10,4 +10,4 @@ inline constexpr std::string_view kStartupScene = "_init";
 /// Registers every scene and template of the game with the runtime.
 void RegisterScenes();
 
-} // namespace hamfall
+}  // namespace hamfall

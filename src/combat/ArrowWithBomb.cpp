@@ -46,9 +46,7 @@ void ArrowWithBomb::Update() {
     if (engine::Time::TimeSinceLevelLoad() > explosionTime || (isActive && ArrowTapped(true))) ExplodeThatBastards();
 }
 
-int ArrowWithBomb::BlastDamage(float dist) {
-    return static_cast<int>(std::ceil((kBlastRadius - dist) / kDamageStep));
-}
+int ArrowWithBomb::BlastDamage(float dist) { return static_cast<int>(std::ceil((kBlastRadius - dist) / kDamageStep)); }
 
 void ArrowWithBomb::ExplodeThatBastards() {
     if (isExploded) return;

@@ -398,7 +398,8 @@ int AutoPlayer::ChoosePurchase(const ShopView& shop, const std::array<int, 5>& w
     const auto priceOf = [&](int i) { return shop.offers[static_cast<std::size_t>(i)].price; };
     // A treasure first once a few are gone: losing them all ends the whole game, and arrows
     // come back every day.
-    if (const int life = find(Offer::What::LIFE, -1); life >= 0 && shop.stolen >= buyBackFrom && priceOf(life) <= spendable)
+    if (const int life = find(Offer::What::LIFE, -1);
+        life >= 0 && shop.stolen >= buyBackFrom && priceOf(life) <= spendable)
         return life;
     // Then the arrows a day wants, so that the gun never waits.
     std::vector<Pack> packs;
@@ -517,8 +518,9 @@ bool AutoPlayer::HandleShop() {
     ++packsBought;
     static const std::array<const char*, 4> kWhat{"pack", "upgrade", "treasure", "flies"};
     lastAction = std::string("buy ") + button->Name();
-    engine::Log::Info(engine::Format("Autoplay: buys {0} {1} for {2} of {3} coins", kWhat[static_cast<std::size_t>(chosen.what)],
-                                     button->Name(), chosen.price, view.coins));
+    engine::Log::Info(engine::Format("Autoplay: buys {0} {1} for {2} of {3} coins",
+                                     kWhat[static_cast<std::size_t>(chosen.what)], button->Name(), chosen.price,
+                                     view.coins));
     return true;
 }
 
@@ -859,8 +861,8 @@ bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
     int pick = ChooseTarget(sightings, kShotSeconds, power, arrowsLeft, spare);
     // A careless player shoots at whatever it sees first.
     if (!sightings.empty() && Slips(kAnyTarget))
-        pick = static_cast<int>(std::min(Chance() * static_cast<float>(sightings.size()),
-                                         static_cast<float>(sightings.size() - 1)));
+        pick = static_cast<int>(
+            std::min(Chance() * static_cast<float>(sightings.size()), static_cast<float>(sightings.size() - 1)));
     if (pick < 0) return false;
     if (const std::size_t o = origin[static_cast<std::size_t>(pick)]; o >= seen.size()) {
         const SeenFly& fly = flies[o - seen.size()];
@@ -943,13 +945,14 @@ void AutoPlayer::WatchTheEnding() {
     static const std::array<const char*, kArrowKinds> kKinds{"normal", "multi", "fire", "metal", "heavy"};
     std::string out;
     for (int k = 0; k < kArrowKinds; ++k)
-        if (ranOut[static_cast<std::size_t>(k)]) out += (out.empty() ? "" : "+") + std::string(kKinds[static_cast<std::size_t>(k)]);
-    engine::Log::Info(engine::Format(
-        "Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}, "
-        "dry {10} s, ran out {11}, flies eaten {12}, sweeps {13}, bursts near {14} far {15}",
-        gm->dayCount + 1, lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4], gm->dailyLostTreasures,
-        gm->GetCoins(), static_cast<int>(std::lround(drySeconds)), out.empty() ? "none" : out, fliesEaten, sweeps,
-        burstsNear, burstsFar));
+        if (ranOut[static_cast<std::size_t>(k)])
+            out += (out.empty() ? "" : "+") + std::string(kKinds[static_cast<std::size_t>(k)]);
+    engine::Log::Info(
+        engine::Format("Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}, "
+                       "dry {10} s, ran out {11}, flies eaten {12}, sweeps {13}, bursts near {14} far {15}",
+                       gm->dayCount + 1, lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4],
+                       gm->dailyLostTreasures, gm->GetCoins(), static_cast<int>(std::lround(drySeconds)),
+                       out.empty() ? "none" : out, fliesEaten, sweeps, burstsNear, burstsFar));
 }
 
 bool AutoPlayer::PlayTheDay() {
@@ -960,7 +963,8 @@ bool AutoPlayer::PlayTheDay() {
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
     // Kinds that run out while the day is on, and how long the gun waits with nothing at all.
-    if (const PlayState s = playState(); s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS) {
+    if (const PlayState s = playState();
+        s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS) {
         for (int k = 0; k < kArrowKinds; ++k)
             if (gm->ammunition[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;
         if (gm->GetAllAmmoAmount() <= 0) drySeconds += thinkInterval;
@@ -1174,12 +1178,15 @@ void AutoPlayer::WatchSpecialArrows() {
         const Arrow* arrow = a->GetComponent<Arrow>();
         if (!arrow || !arrow->isActive || WentOff(a, -1)) continue;
         int kind = -1;
-        if (a->GetComponent<ArrowWithBomb>()) kind = static_cast<int>(ArrowTypes::fire);
-        else if (a->GetComponent<ArrowMetalUpgraded>()) kind = static_cast<int>(ArrowTypes::metal);
-        else if (a->GetComponent<ArrowHeavyUpgraded>()) kind = static_cast<int>(ArrowTypes::heavy);
+        if (a->GetComponent<ArrowWithBomb>())
+            kind = static_cast<int>(ArrowTypes::fire);
+        else if (a->GetComponent<ArrowMetalUpgraded>())
+            kind = static_cast<int>(ArrowTypes::metal);
+        else if (a->GetComponent<ArrowHeavyUpgraded>())
+            kind = static_cast<int>(ArrowTypes::heavy);
         if (kind < 0) continue;
-        const bool known = std::any_of(specials.begin(), specials.end(),
-                                       [&](const Special& s) { return s.arrow.Get() == a; });
+        const bool known =
+            std::any_of(specials.begin(), specials.end(), [&](const Special& s) { return s.arrow.Get() == a; });
         if (!known) specials.push_back({a, kind, 0, engine::Time::ScaledTime()});
     }
 

@@ -134,8 +134,8 @@ BalloonSettings BalloonSettings::Parse(std::string_view text, const std::string&
 }
 
 BalloonSettings BalloonSettings::Load(const std::string& path) {
-    return LoadContent<BalloonSettings>(path, kMaxFileBytes, "Balloon content",
-                           "the default balloons are used", Defaults);
+    return LoadContent<BalloonSettings>(path, kMaxFileBytes, "Balloon content", "the default balloons are used",
+                                        Defaults);
 }
 
 const BalloonSettings& BalloonSettings::Current() { return GameContent<BalloonSettings>::Get(kFileName); }

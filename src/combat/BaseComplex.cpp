@@ -276,7 +276,7 @@ void NormalFourBalloons::ReportFields(engine::Fields& f) const {
     BaseComplex::ReportFields(f);
     f("Platform", Platform)("JBalloon1", JBalloon1)("JBalloon2", JBalloon2)("JBalloon3", JBalloon3)(
         "JBalloon4", JBalloon4)("JBigToPad", JBigToPad)("JPlatformLeft", JPlatformLeft)("JPlatformRight",
-                                                                                      JPlatformRight);
+                                                                                        JPlatformRight);
 }
 
 void NormalPlusBig::SetUpParts() {
@@ -293,8 +293,8 @@ void NormalPlusBig::SetUpParts() {
 void NormalPlusBig::ReportFields(engine::Fields& f) const {
     BaseComplex::ReportFields(f);
     f("Platform", Platform)("JBalloonLeft", JBalloonLeft)("JBalloonRight", JBalloonRight)(
-        "JBalloonMiddle", JBalloonMiddle)("JBigToPad", JBigToPad)("JPlatformLeft", JPlatformLeft)(
-        "JPlatformRight", JPlatformRight);
+        "JBalloonMiddle", JBalloonMiddle)("JBigToPad", JBigToPad)("JPlatformLeft", JPlatformLeft)("JPlatformRight",
+                                                                                                  JPlatformRight);
 }
 
 void OnePlatform::SetUpParts() {

@@ -79,8 +79,7 @@ void StopRotor(float fade) {
 
 void RemoveAmbient() {
     GameObject* o = GameObject::Find("BackgroundManager");
-    if (BackgroundManager* background = o ? o->GetComponent<BackgroundManager>() : nullptr)
-        background->RemoveAmbient();
+    if (BackgroundManager* background = o ? o->GetComponent<BackgroundManager>() : nullptr) background->RemoveAmbient();
 }
 
 }  // namespace

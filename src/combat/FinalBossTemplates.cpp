@@ -65,9 +65,9 @@ struct Loot {
     const char* sprite;
 };
 constexpr Loot kLoot[] = {
-    {"treasures", "treasure_crown"}, {"treasures", "treasure_gem"},   {"treasures", "treasure_cup"},
+    {"treasures", "treasure_crown"},    {"treasures", "treasure_gem"},   {"treasures", "treasure_cup"},
     {"treasures", "treasure_necklace"}, {"treasures", "treasure_coins"}, {"treasures", "treasure_egg"},
-    {"treasures", "treasure_ring"},  {"treasures", "treasure_box"},   {kArt, "treasure_sceptre"},
+    {"treasures", "treasure_ring"},     {"treasures", "treasure_box"},   {kArt, "treasure_sceptre"},
 };
 
 FinalBossSettings Defaults() { return {}; }
@@ -121,8 +121,7 @@ FinalBossSettings FinalBossSettings::Parse(std::string_view text, const std::str
 }
 
 FinalBossSettings FinalBossSettings::Load(const std::string& path) {
-    return LoadContent<FinalBossSettings>(path, kMaxFileBytes, "Final boss content", "the defaults are used",
-                                          Defaults);
+    return LoadContent<FinalBossSettings>(path, kMaxFileBytes, "Final boss content", "the defaults are used", Defaults);
 }
 
 const FinalBossSettings& FinalBossSettings::Current() { return GameContent<FinalBossSettings>::Get(kFileName); }

@@ -91,8 +91,9 @@ void BuildGallery() {
     spawner->AddComponent<Spawn>()->currentPlayState = PlayState::PLAYING;
 
     const int variant = ShownVariant();
-    auto* popper = std::getenv("HAMFALL_FORMATION_POP") ? GameObject::Create("FormationPopper")->AddComponent<GalleryPopper>()
-                                                         : nullptr;
+    auto* popper = std::getenv("HAMFALL_FORMATION_POP")
+                       ? GameObject::Create("FormationPopper")->AddComponent<GalleryPopper>()
+                       : nullptr;
     for (int kind = 0; kind < 9; ++kind) {
         const int number = 9 * variant + kind;
         const float x = kColumnWidth * (static_cast<float>(kind) + 0.5f);

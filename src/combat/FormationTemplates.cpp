@@ -31,9 +31,9 @@ namespace hamfall {
 
 namespace {
 
-using nlohmann::json;
 using engine::GameObject;
 using engine::Vector3;
+using nlohmann::json;
 
 constexpr const char* kFileName = "formations.json";
 constexpr const char* kCombatArt = "combat";
@@ -152,7 +152,8 @@ public:
         engine::Transform& t = balloon->GetTransform();
         if (t.ChildCount() > 0 && t.GetChild(0)->GetGameObject().CompareTag(tags::kJoin))
             return &t.GetChild(0)->GetGameObject();
-        engine::Log::Warning("Formation " + root->Name() + ": balloon " + balloon->Name() + " has no knot; one is made");
+        engine::Log::Warning("Formation " + root->Name() + ": balloon " + balloon->Name() +
+                             " has no knot; one is made");
         return ExtraKnot(balloon, "JBalloon", {0, kSmallTop, 0});
     }
 
@@ -510,9 +511,9 @@ GameObject* BuildThreePlatforms(Build& b) {
 }
 
 using KindBuilder = GameObject* (*)(Build&);
-constexpr std::array<KindBuilder, 9> kBuilders{BuildBasic,         BuildOnePlatform,        BuildBigBallonWithBasket,
-                                               BuildNormalPlusBig, BuildTwoPlatforms2,      BuildNormalFourBalloons,
-                                               BuildTwoPlatforms,  BuildMultiballOne,       BuildThreePlatforms};
+constexpr std::array<KindBuilder, 9> kBuilders{BuildBasic,         BuildOnePlatform,   BuildBigBallonWithBasket,
+                                               BuildNormalPlusBig, BuildTwoPlatforms2, BuildNormalFourBalloons,
+                                               BuildTwoPlatforms,  BuildMultiballOne,  BuildThreePlatforms};
 
 GameObject* BuildFormation(int number) {
     const int kind = number % 9, variant = number / 9;
@@ -535,7 +536,8 @@ GameObject* BuildShield(bool metal) {
     auto* s = o->AddComponent<Shield>();
     s->HP = metal ? Shield::kMetalHP : kWoodShieldHP;
     // Splinters for wood, heavy shards for metal.
-    s->particle = engine::Resources::Load(ParticleFX::TemplatePath(metal ? "BALLEXPL_HEAVYMETAL" : "BALLEXPL_SHURIKEN"));
+    s->particle =
+        engine::Resources::Load(ParticleFX::TemplatePath(metal ? "BALLEXPL_HEAVYMETAL" : "BALLEXPL_SHURIKEN"));
     return o;
 }
 
@@ -607,8 +609,8 @@ FormationSettings FormationSettings::Parse(std::string_view text, const std::str
 }
 
 FormationSettings FormationSettings::Load(const std::string& path) {
-    return LoadContent<FormationSettings>(path, kMaxFileBytes, "Formation content",
-                           "the default formations are used", Defaults);
+    return LoadContent<FormationSettings>(path, kMaxFileBytes, "Formation content", "the default formations are used",
+                                          Defaults);
 }
 
 const FormationSettings& FormationSettings::Current() { return GameContent<FormationSettings>::Get(kFileName); }

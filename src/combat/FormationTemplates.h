@@ -54,9 +54,9 @@ struct FormationSettings {
 };
 
 /// The nine kinds of formation in the order of their numbers (number = 9 × variant + kind).
-inline constexpr std::array<const char*, 9> kFormationKinds{
-    "Basic", "OnePlatform", "BigBallonWithBasket", "NormalPlusBig", "TwoPlatforms2",
-    "NormalFourBalloons", "TwoPlatforms", "MultiballOne", "ThreePlatforms"};
+inline constexpr std::array<const char*, 9> kFormationKinds{"Basic",         "OnePlatform",   "BigBallonWithBasket",
+                                                            "NormalPlusBig", "TwoPlatforms2", "NormalFourBalloons",
+                                                            "TwoPlatforms",  "MultiballOne",  "ThreePlatforms"};
 
 /// The template of each rope segment.
 inline constexpr const char* kRopeSegmentPath = "Enemies/RopeSegment";

@@ -22,8 +22,8 @@
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
 #include "ui/PanelManager.h"
-#include "util/ContentFile.h"
 #include "ui/SceneBuilding.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 

@@ -69,4 +69,4 @@ void AnimatedSprite::ReportFields(Fields& f) const {
     f("clip", clip ? clip->name : std::string())("frame", frame)("playing", playing)("defaultClip", defaultClip);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -49,4 +49,4 @@ private:
     bool playing = false;
 };
 
-} // namespace engine
+}  // namespace engine

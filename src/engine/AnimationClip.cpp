@@ -18,7 +18,7 @@ std::map<std::string, std::unique_ptr<AnimationLibrary>, std::less<>>& Libraries
     return libraries;
 }
 
-} // namespace
+}  // namespace
 
 const AnimationLibrary& AnimationLibrary::Of(SpriteCollection& collection) {
     auto& all = Libraries();
@@ -36,7 +36,8 @@ const AnimationLibrary& AnimationLibrary::Of(SpriteCollection& collection) {
             AnimationClip clip;
             clip.name = c.value("name", "");
             clip.fps = c.value("fps", 12.0f);
-            clip.wrapMode = c.value("wrap", "loop") == "once" ? AnimationClip::WrapMode::Once : AnimationClip::WrapMode::Loop;
+            clip.wrapMode =
+                c.value("wrap", "loop") == "once" ? AnimationClip::WrapMode::Once : AnimationClip::WrapMode::Loop;
             if (clip.name.empty() || !c.contains("frames") || !c["frames"].is_array()) {
                 Log::Error("A clip in " + path + " has no name or no frames; skipped");
                 continue;
@@ -45,7 +46,8 @@ const AnimationLibrary& AnimationLibrary::Of(SpriteCollection& collection) {
                 AnimationFrame frame;
                 const std::string sprite = f.is_string() ? f.get<std::string>() : f.value("sprite", "");
                 frame.spriteId = collection.GetSpriteIdByName(sprite);
-                if (frame.spriteId < 0) Log::Error("The clip '" + clip.name + "' names an unknown sprite '" + sprite + "'");
+                if (frame.spriteId < 0)
+                    Log::Error("The clip '" + clip.name + "' names an unknown sprite '" + sprite + "'");
                 if (f.is_object() && f.contains("event")) {
                     frame.triggerEvent = true;
                     frame.eventText = f.value("event", "");
@@ -67,4 +69,4 @@ const AnimationClip* AnimationLibrary::Find(std::string_view name) const {
     return nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

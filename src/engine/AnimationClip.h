@@ -46,4 +46,4 @@ private:
     std::vector<AnimationClip> clips;
 };
 
-} // namespace engine
+}  // namespace engine

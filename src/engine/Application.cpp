@@ -1,10 +1,10 @@
 #include "engine/Application.h"
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Camera.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
@@ -38,7 +38,7 @@ void ForEachActiveComponent(Call call) {
     for (auto& h : targets)
         if (Component* c = h.Get()) call(c);
 }
-} // namespace
+}  // namespace
 
 void Application::BroadcastFocus(bool focused) {
     ForEachActiveComponent([&](Component* c) { c->OnApplicationFocus(focused); });
@@ -66,7 +66,9 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
     auto takeScreenshot = [&] {
         Graphics::DrawFrame();
         shot = Graphics::SaveScreenshot(settings.screenshot);
-        if (shot) Log::Info("Screenshot of frame " + std::to_string(Time::FrameCount()) + " written to " + settings.screenshot);
+        if (shot)
+            Log::Info("Screenshot of frame " + std::to_string(Time::FrameCount()) + " written to " +
+                      settings.screenshot);
     };
     if (!settings.screenshot.empty() && settings.screenshotFrame > 0) {
         world.render = [&] {
@@ -113,7 +115,7 @@ std::string KeyName(SDL_Keycode key) {
 
 // Until sprites exist, the window shows every active object as a marker at its place, so
 // that a scene can be watched moving.
-} // namespace
+}  // namespace
 
 int Application::RunWindowed(const WindowSettings& settings) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -121,7 +123,8 @@ int Application::RunWindowed(const WindowSettings& settings) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           settings.width, settings.height, flags);
     if (!window) {
@@ -181,44 +184,55 @@ int Application::RunWindowed(const WindowSettings& settings) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: quitRequested = true; break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueueMouseMove(toPixels(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                Input::QueueMouseMove(toPixels(e.button.x, e.button.y));
-                Input::QueueMouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2,
-                                        e.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            case SDL_FINGERDOWN:
-                Input::SetTouchSupported(true);
-                Input::QueueFingerDown(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERMOTION:
-                Input::QueueFingerMove(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                Input::QueueFingerUp(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
-                fingerIds.erase(e.tfinger.fingerId);
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                }
-                if (!e.key.repeat) Input::QueueKey(KeyName(e.key.keysym.sym), true);
-                break;
-            case SDL_KEYUP: Input::QueueKey(KeyName(e.key.keysym.sym), false); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) BroadcastFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) BroadcastFocus(false);
-                break;
-            case SDL_APP_WILLENTERBACKGROUND: BroadcastPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: BroadcastPause(false); break;
-            default: break;
+                case SDL_QUIT:
+                    quitRequested = true;
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueueMouseMove(toPixels(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    Input::QueueMouseMove(toPixels(e.button.x, e.button.y));
+                    Input::QueueMouseButton(e.button.button == SDL_BUTTON_LEFT    ? 0
+                                            : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                                  : 2,
+                                            e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                case SDL_FINGERDOWN:
+                    Input::SetTouchSupported(true);
+                    Input::QueueFingerDown(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
+                    break;
+                case SDL_FINGERMOTION:
+                    Input::QueueFingerMove(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    Input::QueueFingerUp(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
+                    fingerIds.erase(e.tfinger.fingerId);
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                        fullscreen = !fullscreen;
+                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    }
+                    if (!e.key.repeat) Input::QueueKey(KeyName(e.key.keysym.sym), true);
+                    break;
+                case SDL_KEYUP:
+                    Input::QueueKey(KeyName(e.key.keysym.sym), false);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) BroadcastFocus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) BroadcastFocus(false);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    BroadcastPause(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    BroadcastPause(false);
+                    break;
+                default:
+                    break;
             }
         }
         auto now = std::chrono::steady_clock::now();
@@ -245,4 +259,4 @@ int Application::RunWindowed(const WindowSettings& settings) {
     return 0;
 }
 
-} // namespace engine
+}  // namespace engine

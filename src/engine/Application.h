@@ -9,7 +9,7 @@ namespace engine {
 class Application {
 public:
     struct HeadlessSettings {
-        int frames = -1;          // -1: until the script quits, or `fallbackFrames` without a script
+        int frames = -1;  // -1: until the script quits, or `fallbackFrames` without a script
         int fallbackFrames = 600;
         double dt = 1.0 / 60.0;
         std::string inputFile;
@@ -42,4 +42,4 @@ public:
     static void ClearQuit();
 };
 
-} // namespace engine
+}  // namespace engine

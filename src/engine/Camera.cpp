@@ -15,7 +15,7 @@ std::vector<Handle<Camera>>& Cameras() {
     static std::vector<Handle<Camera>> cameras;
     return cameras;
 }
-} // namespace
+}  // namespace
 
 void Camera::Awake() {
     Cameras().push_back(this);
@@ -62,11 +62,13 @@ Vector2 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 c = GetTransform().Position();
     float halfH = orthographicSize, halfW = orthographicSize * Aspect();
     float nx = (world.x - c.x) / halfW, ny = (world.y - c.y) / halfH;
-    return {(nx + 1) * 0.5f * static_cast<float>(Screen::Width()), (ny + 1) * 0.5f * static_cast<float>(Screen::Height())};
+    return {(nx + 1) * 0.5f * static_cast<float>(Screen::Width()),
+            (ny + 1) * 0.5f * static_cast<float>(Screen::Height())};
 }
 
 void Camera::ReportFields(Fields& f) const {
-    f("orthographicSize", orthographicSize)("fitWidth", fitWidth)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane);
+    f("orthographicSize", orthographicSize)("fitWidth", fitWidth)("nearClipPlane", nearClipPlane)("farClipPlane",
+                                                                                                  farClipPlane);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -38,4 +38,4 @@ public:
     void ReportFields(Fields& f) const override;
 };
 
-} // namespace engine
+}  // namespace engine

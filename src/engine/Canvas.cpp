@@ -22,7 +22,7 @@ bool Tint(SDL_Texture* texture, const Color& tint) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 Canvas::Canvas(SDL_Renderer* r, const Camera& camera, int w, int h) : renderer(r), screenWidth(w), screenHeight(h) {
     const float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
@@ -83,4 +83,4 @@ void Canvas::DrawFullScreen(Image& image, const Color& tint) {
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -47,4 +47,4 @@ private:
     Vector2 worldLowerLeft;  // the world point at the screen's bottom left
 };
 
-} // namespace engine
+}  // namespace engine

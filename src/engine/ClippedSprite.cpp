@@ -33,4 +33,4 @@ void ClippedSprite::ReportFields(Fields& f) const {
     f("clipBottomLeft", clipBottomLeft)("clipTopRight", clipTopRight);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -15,4 +15,4 @@ public:
     void ReportFields(Fields& f) const override;
 };
 
-} // namespace engine
+}  // namespace engine

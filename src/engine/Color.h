@@ -22,4 +22,4 @@ struct Color {
     static constexpr Color LerpUnclamped(const Color& from, const Color& to, float t) { return from + (to - from) * t; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -8,7 +8,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-
 const std::string& Component::Name() const { return owner->Name(); }
 
 void Component::SetEnabled(bool value) {
@@ -37,4 +36,4 @@ void Component::StopCoroutine(RoutineHandle handle) { World::Get().StopRoutine(t
 
 void Component::StopAllCoroutines() { World::Get().StopRoutines(this); }
 
-} // namespace engine
+}  // namespace engine

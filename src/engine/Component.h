@@ -83,4 +83,4 @@ private:
     int routineCount = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -65,8 +65,7 @@ void ConfigurableJoint::Build(b2World& world, const Frame& frame, b2Joint*& prim
             if (lockTurn) secondary = angleLock(kLockTorque);
             break;
         }
-        case JointMotion::Locked:
-        {
+        case JointMotion::Locked: {
             // Pinned at the anchor: welded when the turn is locked too, else free to turn.
             auto pin = [&](auto def) {
                 def.bodyA = frame.a;

@@ -19,7 +19,7 @@ constexpr int kMaskDivisor = 2;
 
 float Fract(float x) { return x - std::floor(x); }
 
-} // namespace
+}  // namespace
 
 CutoffMesh::CutoffMesh() {
     material.SetColor("_Color", Color::Black());
@@ -62,7 +62,7 @@ float CutoffMesh::PatternValue(std::string_view name, float u, float v, float pr
         const float gx = Fract(x * cells) - 0.5f, gy = Fract(y * cells) - 0.5f;
         value = 0.8f * std::hypot(gx, gy) / 0.7072f + 0.2f * std::hypot(x - cx, y - cy) / maxR;
     } else if (name == "Wipes/Spiral") {
-        const float angle = std::atan2(y - cy, x - cx) / (2 * std::numbers::pi_v<float>) + 0.5f;
+        const float angle = std::atan2(y - cy, x - cx) / (2 * std::numbers::pi_v<float>)+0.5f;
         const float r = std::hypot(x - cx, y - cy) / maxR;
         value = Fract(angle + r * 1.5f) * 0.5f + r * 0.5f;
     } else {
@@ -78,7 +78,8 @@ void CutoffMesh::Draw(Canvas& canvas) {
     const int w = std::max(1, canvas.ScreenWidth() / kMaskDivisor);
     const int h = std::max(1, canvas.ScreenHeight() / kMaskDivisor);
     if (pattern.empty()) {
-        if (!image || image->Width() != 1) image = std::make_unique<Image>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
+        if (!image || image->Width() != 1)
+            image = std::make_unique<Image>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
         canvas.DrawFullScreen(*image, c);
         return;
     }
@@ -113,4 +114,4 @@ void CutoffMesh::ReportFields(Fields& f) const {
     f("pattern", pattern)("_Color", material.GetColor("_Color"))("_Cutoff", material.GetFloat("_Cutoff"));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -46,4 +46,4 @@ private:
     float builtCutoff = -1;     // the cut-off `image` was made at
 };
 
-} // namespace engine
+}  // namespace engine

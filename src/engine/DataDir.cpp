@@ -13,7 +13,7 @@ std::string& CurrentPath() {
     static std::string path;
     return path;
 }
-} // namespace
+}  // namespace
 
 std::string DataDir::DefaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -47,4 +47,4 @@ const std::string& DataDir::Path() {
 
 std::string DataDir::File(const std::string& name) { return Path() + "/" + name; }
 
-} // namespace engine
+}  // namespace engine

@@ -17,4 +17,4 @@ public:
     static std::string DefaultPath();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -51,4 +51,4 @@ private:
     std::uint64_t lastId = 0;
 };
 
-} // namespace engine
+}  // namespace engine

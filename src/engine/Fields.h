@@ -92,4 +92,4 @@ nlohmann::json Fields::Composite(const Handle<T>& h) {
     return HandleTargetName(dynamic_cast<const Object*>(t));
 }
 
-} // namespace engine
+}  // namespace engine

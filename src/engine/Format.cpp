@@ -13,4 +13,4 @@ std::string LocalTimeText(const char* strftimePattern) {
     return std::string(buf, n);
 }
 
-} // namespace engine
+}  // namespace engine

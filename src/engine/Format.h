@@ -17,7 +17,7 @@ std::string ToText(const T& v) {
         return out.str();
     }
 }
-} // namespace detail
+}  // namespace detail
 
 /// The local wall-clock time in a strftime pattern, for log lines and file stamps.
 std::string LocalTimeText(const char* strftimePattern);
@@ -51,4 +51,4 @@ std::string Format(std::string_view pattern, const Args&... args) {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

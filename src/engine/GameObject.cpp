@@ -68,4 +68,4 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

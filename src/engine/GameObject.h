@@ -149,4 +149,4 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -58,20 +58,16 @@ std::string FindCacheDir() {
     return dir.string();
 }
 
-} // namespace
+}  // namespace
 
 const std::string& GamePaths::Root() {
     if (!RootOverride()) RootOverride() = FindRoot();
     return *RootOverride();
 }
 
-std::string GamePaths::Asset(std::string_view relative) {
-    return (fs::path(Root()) / "assets" / relative).string();
-}
+std::string GamePaths::Asset(std::string_view relative) { return (fs::path(Root()) / "assets" / relative).string(); }
 
-std::string GamePaths::Content(std::string_view relative) {
-    return (fs::path(Root()) / "content" / relative).string();
-}
+std::string GamePaths::Content(std::string_view relative) { return (fs::path(Root()) / "content" / relative).string(); }
 
 const std::string& GamePaths::CacheDir() {
     if (!CacheOverride()) CacheOverride() = FindCacheDir();
@@ -82,4 +78,4 @@ void GamePaths::SetRoot(std::string root) { RootOverride() = std::move(root); }
 
 void GamePaths::SetCacheDir(std::string dir) { CacheOverride() = std::move(dir); }
 
-} // namespace engine
+}  // namespace engine

@@ -24,4 +24,4 @@ public:
     static void SetCacheDir(std::string dir);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -44,7 +44,7 @@ void Opened() {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-} // namespace
+}  // namespace
 
 bool Graphics::OpenOffscreen() {
     Close();
@@ -143,4 +143,4 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     return !pixels.rgba.empty() && Png::Write(path, pixels);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -39,4 +39,4 @@ public:
     static void SetBackground(const Color& color);
 };
 
-} // namespace engine
+}  // namespace engine

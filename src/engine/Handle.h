@@ -48,4 +48,4 @@ private:
     ObjectId id;
 };
 
-} // namespace engine
+}  // namespace engine

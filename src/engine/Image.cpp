@@ -29,7 +29,8 @@ SDL_Texture* Image::Texture() {
     if (!Graphics::IsOpen() || width <= 0 || height <= 0) return nullptr;
     if (texture && deviceGeneration != Graphics::Generation()) texture = nullptr;
     if (!texture) {
-        texture = SDL_CreateTexture(Graphics::Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        texture =
+            SDL_CreateTexture(Graphics::Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!texture) {
             Log::Error(std::string("Cannot make a texture: ") + SDL_GetError());
             return nullptr;
@@ -45,4 +46,4 @@ SDL_Texture* Image::Texture() {
     return texture;
 }
 
-} // namespace engine
+}  // namespace engine

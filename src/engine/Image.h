@@ -37,4 +37,4 @@ private:
     bool dirty = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,7 +22,7 @@ struct RawEvent {
 struct Finger {
     Vector2 position;
     Vector2 lastFramePosition;
-    bool began = false;     // went down in this frame
+    bool began = false;  // went down in this frame
     bool ended = false;
     bool canceled = false;
 };
@@ -44,7 +44,7 @@ InputState& S() {
 
 constexpr int kMouseFinger = 0;
 
-} // namespace
+}  // namespace
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -67,9 +67,7 @@ void Input::QueueFingerMove(int id, Vector2 p) { S().queue.push_back({RawEvent::
 void Input::QueueFingerUp(int id, Vector2 p) { S().queue.push_back({RawEvent::Kind::FingerUp, id, p, false, {}}); }
 void Input::QueueFingerCancel(int id) { S().queue.push_back({RawEvent::Kind::FingerCancel, id, {}, false, {}}); }
 void Input::QueueMouseMove(Vector2 p) { S().queue.push_back({RawEvent::Kind::MouseMove, 0, p, false, {}}); }
-void Input::QueueMouseButton(int b, bool down) {
-    S().queue.push_back({RawEvent::Kind::MouseButton, b, {}, down, {}});
-}
+void Input::QueueMouseButton(int b, bool down) { S().queue.push_back({RawEvent::Kind::MouseButton, b, {}, down, {}}); }
 void Input::QueueKey(std::string name, bool down) {
     S().queue.push_back({RawEvent::Kind::Key, 0, {}, down, std::move(name)});
 }
@@ -102,70 +100,75 @@ void Input::BeginFrame() {
     std::vector<RawEvent> later;
     std::set<int> blocked;
     for (RawEvent& e : s.queue) {
-        if (!later.empty() && (e.kind == RawEvent::Kind::FingerDown || e.kind == RawEvent::Kind::FingerMove ||
-                               e.kind == RawEvent::Kind::FingerUp || e.kind == RawEvent::Kind::FingerCancel ||
-                               e.kind == RawEvent::Kind::MouseButton) &&
+        if (!later.empty() &&
+            (e.kind == RawEvent::Kind::FingerDown || e.kind == RawEvent::Kind::FingerMove ||
+             e.kind == RawEvent::Kind::FingerUp || e.kind == RawEvent::Kind::FingerCancel ||
+             e.kind == RawEvent::Kind::MouseButton) &&
             blocked.count(e.kind == RawEvent::Kind::MouseButton ? kMouseFinger : e.id)) {
             later.push_back(std::move(e));
             continue;
         }
         switch (e.kind) {
-        case RawEvent::Kind::FingerDown: fingerDown(e.id, e.position); break;
-        case RawEvent::Kind::FingerMove: fingerMove(e.id, e.position); break;
-        case RawEvent::Kind::FingerUp:
-        case RawEvent::Kind::FingerCancel: {
-            auto it = s.fingers.find(e.id);
-            if (it == s.fingers.end()) break;
-            if (it->second.began) {
-                blocked.insert(e.id);
-                later.push_back(std::move(e));
+            case RawEvent::Kind::FingerDown:
+                fingerDown(e.id, e.position);
                 break;
-            }
-            if (e.kind == RawEvent::Kind::FingerUp) {
-                it->second.position = e.position;
-                it->second.ended = true;
-            } else {
-                it->second.canceled = true;
-            }
-            break;
-        }
-        case RawEvent::Kind::MouseMove:
-            s.mouse = e.position;
-            if (!s.touchSupported && s.buttons[0]) fingerMove(kMouseFinger, e.position);
-            break;
-        case RawEvent::Kind::MouseButton: {
-            if (e.id < 0 || e.id > 2) break;
-            if (e.id == 0 && !s.touchSupported && !e.down) {
-                auto it = s.fingers.find(kMouseFinger);
-                if (it != s.fingers.end() && it->second.began) {
-                    blocked.insert(kMouseFinger);
+            case RawEvent::Kind::FingerMove:
+                fingerMove(e.id, e.position);
+                break;
+            case RawEvent::Kind::FingerUp:
+            case RawEvent::Kind::FingerCancel: {
+                auto it = s.fingers.find(e.id);
+                if (it == s.fingers.end()) break;
+                if (it->second.began) {
+                    blocked.insert(e.id);
                     later.push_back(std::move(e));
                     break;
                 }
-            }
-            if (s.buttons[e.id] != e.down) {
-                s.buttons[e.id] = e.down;
-                (e.down ? s.buttonsDown : s.buttonsUp)[e.id] = true;
-            }
-            if (e.id == 0 && !s.touchSupported) {
-                if (e.down) {
-                    fingerDown(kMouseFinger, s.mouse);
-                } else if (auto it = s.fingers.find(kMouseFinger); it != s.fingers.end()) {
-                    it->second.position = s.mouse;
+                if (e.kind == RawEvent::Kind::FingerUp) {
+                    it->second.position = e.position;
                     it->second.ended = true;
+                } else {
+                    it->second.canceled = true;
                 }
+                break;
             }
-            break;
-        }
-        case RawEvent::Kind::Key:
-            if (e.down && !s.keys.count(e.key)) {
-                s.keys.insert(e.key);
-                s.keysDown.insert(e.key);
-            } else if (!e.down && s.keys.count(e.key)) {
-                s.keys.erase(e.key);
-                s.keysUp.insert(e.key);
+            case RawEvent::Kind::MouseMove:
+                s.mouse = e.position;
+                if (!s.touchSupported && s.buttons[0]) fingerMove(kMouseFinger, e.position);
+                break;
+            case RawEvent::Kind::MouseButton: {
+                if (e.id < 0 || e.id > 2) break;
+                if (e.id == 0 && !s.touchSupported && !e.down) {
+                    auto it = s.fingers.find(kMouseFinger);
+                    if (it != s.fingers.end() && it->second.began) {
+                        blocked.insert(kMouseFinger);
+                        later.push_back(std::move(e));
+                        break;
+                    }
+                }
+                if (s.buttons[e.id] != e.down) {
+                    s.buttons[e.id] = e.down;
+                    (e.down ? s.buttonsDown : s.buttonsUp)[e.id] = true;
+                }
+                if (e.id == 0 && !s.touchSupported) {
+                    if (e.down) {
+                        fingerDown(kMouseFinger, s.mouse);
+                    } else if (auto it = s.fingers.find(kMouseFinger); it != s.fingers.end()) {
+                        it->second.position = s.mouse;
+                        it->second.ended = true;
+                    }
+                }
+                break;
             }
-            break;
+            case RawEvent::Kind::Key:
+                if (e.down && !s.keys.count(e.key)) {
+                    s.keys.insert(e.key);
+                    s.keysDown.insert(e.key);
+                } else if (!e.down && s.keys.count(e.key)) {
+                    s.keys.erase(e.key);
+                    s.keysUp.insert(e.key);
+                }
+                break;
         }
     }
     s.queue = std::move(later);
@@ -178,15 +181,20 @@ void Input::BeginFrame() {
         t.position = f.position;
         t.deltaPosition = f.position - f.lastFramePosition;
         t.deltaTime = dt;
-        if (f.began) t.phase = TouchPhase::Began;
-        else if (f.canceled) t.phase = TouchPhase::Canceled;
-        else if (f.ended) t.phase = TouchPhase::Ended;
-        else if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) t.phase = TouchPhase::Moved;
-        else t.phase = TouchPhase::Stationary;
+        if (f.began)
+            t.phase = TouchPhase::Began;
+        else if (f.canceled)
+            t.phase = TouchPhase::Canceled;
+        else if (f.ended)
+            t.phase = TouchPhase::Ended;
+        else if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0)
+            t.phase = TouchPhase::Moved;
+        else
+            t.phase = TouchPhase::Stationary;
         s.touches.push_back(t);
     }
 }
 
 void Input::Reset() { S() = InputState{}; }
 
-} // namespace engine
+}  // namespace engine

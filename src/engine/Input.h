@@ -58,4 +58,4 @@ public:
     static void Reset();
 };
 
-} // namespace engine
+}  // namespace engine

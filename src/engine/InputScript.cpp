@@ -32,7 +32,7 @@ bool ReadPoint(const json& j, Vector3& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 Vector2 InputScript::WorldToScreen(const Vector3& world) {
     if (const Camera* cam = Camera::Main()) return cam->WorldToScreenPoint(world);
@@ -71,15 +71,24 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         Line line;
         line.number = number;
         if (j.contains("t")) {
-            if (!j["t"].is_number()) { bad("\"t\" must be a number of seconds"); continue; }
+            if (!j["t"].is_number()) {
+                bad("\"t\" must be a number of seconds");
+                continue;
+            }
             line.at = j["t"].get<double>();
         }
         if (j.contains("after")) {
-            if (!j["after"].is_number()) { bad("\"after\" must be a number of seconds"); continue; }
+            if (!j["after"].is_number()) {
+                bad("\"after\" must be a number of seconds");
+                continue;
+            }
             line.after = j["after"].get<double>();
         }
         if (j.contains("when")) {
-            if (!j["when"].is_string()) { bad("\"when\" must be an object name"); continue; }
+            if (!j["when"].is_string()) {
+                bad("\"when\" must be an object name");
+                continue;
+            }
             line.when = j["when"].get<std::string>();
         }
         if (j.contains("phase")) {
@@ -90,18 +99,27 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                 continue;
             }
             if (!j.value("x", json()).is_number() || !j.value("y", json()).is_number()) {
-                if (line.phase != "cancel") { bad("a touch needs numbers \"x\" and \"y\""); continue; }
+                if (line.phase != "cancel") {
+                    bad("a touch needs numbers \"x\" and \"y\"");
+                    continue;
+                }
             } else {
                 line.point = {j["x"].get<float>(), j["y"].get<float>(), 0};
             }
             line.finger = j.value("finger", 0);
         } else if (j.contains("tap")) {
-            if (!j["tap"].is_string()) { bad("\"tap\" must be an object name"); continue; }
+            if (!j["tap"].is_string()) {
+                bad("\"tap\" must be an object name");
+                continue;
+            }
             line.action = Action::Tap;
             line.target = j["tap"].get<std::string>();
         } else if (j.contains("drag")) {
             const json& d = j["drag"];
-            if (!d.is_object()) { bad("\"drag\" must be an object"); continue; }
+            if (!d.is_object()) {
+                bad("\"drag\" must be an object");
+                continue;
+            }
             line.action = Action::Drag;
             line.finger = d.value("finger", 0);
             if (d.contains("from") && d["from"].is_string()) {
@@ -110,19 +128,31 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                 bad("a drag needs \"from\" as [x, y] or an object name");
                 continue;
             }
-            if (!d.contains("to") || !ReadPoint(d["to"], line.point)) { bad("a drag needs \"to\" as [x, y]"); continue; }
+            if (!d.contains("to") || !ReadPoint(d["to"], line.point)) {
+                bad("a drag needs \"to\" as [x, y]");
+                continue;
+            }
             line.duration = d.value("duration", 0.0);
             if (line.duration < 0) line.duration = 0;
         } else if (j.contains("key")) {
-            if (!j["key"].is_string()) { bad("\"key\" must be a key name"); continue; }
+            if (!j["key"].is_string()) {
+                bad("\"key\" must be a key name");
+                continue;
+            }
             line.action = Action::Key;
             line.target = j["key"].get<std::string>();
         } else if (j.contains("focus")) {
-            if (!j["focus"].is_boolean()) { bad("\"focus\" must be true or false"); continue; }
+            if (!j["focus"].is_boolean()) {
+                bad("\"focus\" must be true or false");
+                continue;
+            }
             line.action = Action::Focus;
             line.focused = j["focus"].get<bool>();
         } else if (j.contains("dump")) {
-            if (!j["dump"].is_string()) { bad("\"dump\" must be a file name"); continue; }
+            if (!j["dump"].is_string()) {
+                bad("\"dump\" must be a file name");
+                continue;
+            }
             line.action = Action::Dump;
             line.target = j["dump"].get<std::string>();
         } else if (j.contains("quit")) {
@@ -167,51 +197,61 @@ void InputScript::BeforeFrame() {
 
 void InputScript::Run(const Line& line, double now) {
     switch (line.action) {
-    case Action::Touch: {
-        Vector2 p = WorldToScreen(line.point);
-        if (line.phase == "down") Input::QueueFingerDown(line.finger, p);
-        else if (line.phase == "move") Input::QueueFingerMove(line.finger, p);
-        else if (line.phase == "up") Input::QueueFingerUp(line.finger, p);
-        else Input::QueueFingerCancel(line.finger);
-        break;
-    }
-    case Action::Tap: {
-        GameObject* o = FindByScriptName(line.target);
-        if (!o) {
-            Log::Warning("Input script line " + std::to_string(line.number) + ": no active object named " + line.target +
-                         " to tap; skipped");
+        case Action::Touch: {
+            Vector2 p = WorldToScreen(line.point);
+            if (line.phase == "down")
+                Input::QueueFingerDown(line.finger, p);
+            else if (line.phase == "move")
+                Input::QueueFingerMove(line.finger, p);
+            else if (line.phase == "up")
+                Input::QueueFingerUp(line.finger, p);
+            else
+                Input::QueueFingerCancel(line.finger);
             break;
         }
-        Gesture g{line, o->GetTransform().Position(), now, false};
-        g.line.point = g.from;
-        g.line.duration = 0;
-        gesture = g;
-        AdvanceGesture(now);
-        break;
-    }
-    case Action::Drag: {
-        Vector3 from = line.from;
-        if (!line.target.empty()) {
+        case Action::Tap: {
             GameObject* o = FindByScriptName(line.target);
             if (!o) {
                 Log::Warning("Input script line " + std::to_string(line.number) + ": no active object named " +
-                             line.target + " to drag from; skipped");
+                             line.target + " to tap; skipped");
                 break;
             }
-            from = o->GetTransform().Position();
+            Gesture g{line, o->GetTransform().Position(), now, false};
+            g.line.point = g.from;
+            g.line.duration = 0;
+            gesture = g;
+            AdvanceGesture(now);
+            break;
         }
-        gesture = Gesture{line, from, now, false};
-        AdvanceGesture(now);
-        break;
-    }
-    case Action::Key:
-        Input::QueueKey(line.target, true);
-        keysToRelease.push_back(line.target);
-        break;
-    // As a window losing or regaining the keyboard focus reports it.
-    case Action::Focus: Application::BroadcastFocus(line.focused); break;
-    case Action::Dump: StateDump::Write(line.target); break;
-    case Action::Quit: quit = true; break;
+        case Action::Drag: {
+            Vector3 from = line.from;
+            if (!line.target.empty()) {
+                GameObject* o = FindByScriptName(line.target);
+                if (!o) {
+                    Log::Warning("Input script line " + std::to_string(line.number) + ": no active object named " +
+                                 line.target + " to drag from; skipped");
+                    break;
+                }
+                from = o->GetTransform().Position();
+            }
+            gesture = Gesture{line, from, now, false};
+            AdvanceGesture(now);
+            break;
+        }
+        case Action::Key:
+            Input::QueueKey(line.target, true);
+            keysToRelease.push_back(line.target);
+            break;
+        // As a window losing or regaining the keyboard focus reports it.
+        case Action::Focus:
+            Application::BroadcastFocus(line.focused);
+            break;
+        case Action::Dump:
+            StateDump::Write(line.target);
+            break;
+        case Action::Quit:
+            quit = true;
+            break;
     }
 }
 
@@ -238,4 +278,4 @@ void InputScript::AdvanceGesture(double now) {
     Input::QueueFingerMove(finger, WorldToScreen(Vector3::LerpUnclamped(g.from, g.line.point, t)));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -37,17 +37,17 @@ private:
     enum class Action { Touch, Tap, Drag, Key, Focus, Dump, Quit };
     struct Line {
         int number = 0;
-        std::optional<double> at;      // "t"
-        double after = 0;              // "after"
+        std::optional<double> at;  // "t"
+        double after = 0;          // "after"
         std::string when;
         Action action = Action::Touch;
         int finger = 0;
         std::string phase;
-        Vector3 point;                 // touch point, drag "to"
+        Vector3 point;  // touch point, drag "to"
         Vector3 from;
-        std::string target;            // tap target, drag "from" name, key name, dump file
+        std::string target;  // tap target, drag "from" name, key name, dump file
         double duration = 0;
-        bool focused = true;           // "focus"
+        bool focused = true;  // "focus"
     };
     struct Gesture {
         Line line;
@@ -69,4 +69,4 @@ private:
     bool quit = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,14 +26,16 @@ LogState& State() {
     return state;
 }
 
-
-} // namespace
+}  // namespace
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -99,4 +101,4 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
                        [&](const LogLine& l) { return l.level == level && l.text == text; });
 }
 
-} // namespace engine
+}  // namespace engine

@@ -56,4 +56,4 @@ private:
     std::vector<LogLine> lines;
 };
 
-} // namespace engine
+}  // namespace engine

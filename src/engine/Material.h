@@ -35,4 +35,4 @@ private:
     std::map<std::string, Color, std::less<>> colors;
 };
 
-} // namespace engine
+}  // namespace engine

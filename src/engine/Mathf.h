@@ -18,4 +18,4 @@ public:
     static constexpr float Rad2Deg = 57.29577951308232f;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -52,7 +52,7 @@ std::string Padded(double value, int width) {
     return buf;
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatNumber(double value, std::string_view format) {
     if (!format.empty()) {
@@ -73,4 +73,4 @@ std::string FormatNumber(double value, std::string_view format) {
     return buf;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -12,4 +12,4 @@ namespace engine {
 /// shortest plain text.
 std::string FormatNumber(double value, std::string_view format);
 
-} // namespace engine
+}  // namespace engine

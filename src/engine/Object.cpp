@@ -24,7 +24,7 @@ Registry& TheRegistry() {
     return *r;
 }
 
-} // namespace
+}  // namespace
 
 Object::Object() {
     Registry& r = TheRegistry();
@@ -69,4 +69,4 @@ std::string Object::ClassName() const {
     return cut == std::string::npos ? name : name.substr(cut + 2);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -35,4 +35,4 @@ private:
     ObjectId id;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,8 +21,6 @@ void Picture::Draw(Canvas& canvas) {
     canvas.DrawImage(*image, t.Position(), {size.x * s.x, size.y * s.y}, t.EulerAngles().z, color);
 }
 
-void Picture::ReportFields(Fields& f) const {
-    f("size", size)("hasPixels", image != nullptr)("color", color);
-}
+void Picture::ReportFields(Fields& f) const { f("size", size)("hasPixels", image != nullptr)("color", color); }
 
-} // namespace engine
+}  // namespace engine

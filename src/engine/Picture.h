@@ -32,4 +32,4 @@ private:
     Color color = Color::White();
 };
 
-} // namespace engine
+}  // namespace engine

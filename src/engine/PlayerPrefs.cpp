@@ -35,7 +35,7 @@ void Write(const std::string& key, PrefValue value) {
     s.store.Set(key, std::move(value));
 }
 
-} // namespace
+}  // namespace
 
 bool PlayerPrefs::Open(const std::string& path) {
     SharedPrefs& s = Shared();
@@ -96,4 +96,4 @@ bool PlayerPrefs::Save() {
     return s.store.Save();
 }
 
-} // namespace engine
+}  // namespace engine

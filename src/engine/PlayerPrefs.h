@@ -41,4 +41,4 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 };
 
-} // namespace engine
+}  // namespace engine

@@ -61,4 +61,4 @@ std::optional<RgbaPixels> Png::Decode(const std::vector<std::uint8_t>& data, int
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

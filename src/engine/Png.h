@@ -25,4 +25,4 @@ public:
                                             int maxHeight = 4096);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -5,17 +5,17 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
@@ -94,7 +94,7 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
     return a == b;
 }
 
-} // namespace
+}  // namespace
 
 PrefStore::~PrefStore() { Disconnect(); }
 
@@ -145,9 +145,8 @@ void PrefStore::Forget() {
 }
 
 void PrefStore::Disconnect() {
-    for (sqlite3_stmt** statement : {&updateValueStatement, &replaceStatement, &deleteStatement,
-                                     &deleteAllStatement, &beginStatement, &commitStatement,
-                                     &rollbackStatement}) {
+    for (sqlite3_stmt** statement : {&updateValueStatement, &replaceStatement, &deleteStatement, &deleteAllStatement,
+                                     &beginStatement, &commitStatement, &rollbackStatement}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -238,8 +237,8 @@ PrefStore::Outcome PrefStore::Connect(const std::string& filePath, std::string& 
 
 PrefStore::Outcome PrefStore::CheckTable(bool& missing, std::string& reason) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE",
-                                -1, &raw, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", -1, &raw, nullptr);
     StatementPtr schema(raw, &sqlite3_finalize);
     if (rc != SQLITE_OK) return Fail(rc, reason);
     rc = sqlite3_step(raw);
@@ -254,8 +253,7 @@ PrefStore::Outcome PrefStore::CheckTable(bool& missing, std::string& reason) {
     }
 
     // Our reads and writes need exactly these columns, with `key` as the primary key.
-    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
-                            &raw, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw, nullptr);
     StatementPtr columns(raw, &sqlite3_finalize);
     if (rc != SQLITE_OK) return Fail(rc, reason);
     const char* expected[] = {"key", "type", "value"};
@@ -263,8 +261,7 @@ PrefStore::Outcome PrefStore::CheckTable(bool& missing, std::string& reason) {
     bool matches = true;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         bool isKey = count == 0;
-        if (count >= 3 || ColumnText(raw, 0) != expected[count] ||
-            (sqlite3_column_int(raw, 1) == 1) != isKey) {
+        if (count >= 3 || ColumnText(raw, 0) != expected[count] || (sqlite3_column_int(raw, 1) == 1) != isKey) {
             matches = false;
         }
         ++count;
@@ -457,14 +454,12 @@ std::string PrefStore::SaveFailedMessage(std::string_view fileName, std::string_
            "); the changes stay pending for the next Save";
 }
 
-std::string PrefStore::UnknownTypeMessage(std::string_view fileName, std::string_view key,
-                                          std::string_view type) {
+std::string PrefStore::UnknownTypeMessage(std::string_view fileName, std::string_view key, std::string_view type) {
     return "Preference store " + std::string(fileName) + ": skipped key \"" + std::string(key) +
            "\" of unknown type \"" + std::string(type) + "\"";
 }
 
-std::string PrefStore::BadValueMessage(std::string_view fileName, std::string_view key,
-                                       std::string_view type) {
+std::string PrefStore::BadValueMessage(std::string_view fileName, std::string_view key, std::string_view type) {
     return "Preference store " + std::string(fileName) + ": skipped key \"" + std::string(key) +
            "\" whose value is not a valid " + std::string(type);
 }
@@ -483,4 +478,4 @@ std::string PrefStore::UnsavedOnCloseMessage(std::string_view fileName, std::siz
            " unsaved changes; they are lost";
 }
 
-} // namespace engine
+}  // namespace engine

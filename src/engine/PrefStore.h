@@ -61,10 +61,8 @@ public:
                                               std::string_view error);
     static std::string CannotOpenMessage(std::string_view fileName, std::string_view reason);
     static std::string SaveFailedMessage(std::string_view fileName, std::string_view reason);
-    static std::string UnknownTypeMessage(std::string_view fileName, std::string_view key,
-                                          std::string_view type);
-    static std::string BadValueMessage(std::string_view fileName, std::string_view key,
-                                       std::string_view type);
+    static std::string UnknownTypeMessage(std::string_view fileName, std::string_view key, std::string_view type);
+    static std::string BadValueMessage(std::string_view fileName, std::string_view key, std::string_view type);
     static std::string BadKeyMessage(std::string_view fileName);
     static std::string NoWalMessage(std::string_view fileName, std::string_view journalMode);
     static std::string UnsavedOnCloseMessage(std::string_view fileName, std::size_t changes);
@@ -107,4 +105,4 @@ private:
     bool warnedNotOpen = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,7 +26,7 @@ Source& S() {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 float Random::Value() {
     Source& s = S();
@@ -50,12 +50,10 @@ int Random::Range(int min, int max) {
 
 void Random::InitState(std::uint64_t seed) { S().state = seed; }
 
-void Random::Script(std::vector<float> values) {
-    S().script.insert(S().script.end(), values.begin(), values.end());
-}
+void Random::Script(std::vector<float> values) { S().script.insert(S().script.end(), values.begin(), values.end()); }
 
 std::size_t Random::ScriptedLeft() { return S().script.size(); }
 
 void Random::Reset() { S() = Source{}; }
 
-} // namespace engine
+}  // namespace engine

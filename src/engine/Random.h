@@ -26,4 +26,4 @@ public:
     static constexpr std::uint64_t kDefaultSeed = 20261223;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,7 +15,7 @@ std::vector<Renderable*>& Registry() {
 
 std::uint64_t nextSerial = 1;
 
-} // namespace
+}  // namespace
 
 Renderable::Renderable() : serial(nextSerial++), index(Registry().size()) { Registry().push_back(this); }
 
@@ -32,4 +32,4 @@ float Renderable::SortDepth() const { return GetTransform().Position().z; }
 
 const std::vector<Renderable*>& Renderable::All() { return Registry(); }
 
-} // namespace engine
+}  // namespace engine

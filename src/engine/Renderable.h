@@ -32,4 +32,4 @@ private:
     std::size_t index;  // place in All(), kept for the swap-free removal's search start
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,7 +14,7 @@ std::map<std::string, std::unique_ptr<Template>, std::less<>>& Registry() {
     static std::map<std::string, std::unique_ptr<Template>, std::less<>> r;
     return r;
 }
-} // namespace
+}  // namespace
 
 Template::Template(std::string p, Builder b) : path(std::move(p)), builder(std::move(b)) {
     std::size_t slash = path.rfind('/');
@@ -54,7 +54,7 @@ GameObject* BuildCopy(const Template* original, Transform* parent, Place place) 
     return root;
 }
 
-} // namespace
+}  // namespace
 
 GameObject* Instantiate(const Template* original, Transform* parent) {
     return BuildCopy(original, parent, [](Transform&) {});
@@ -68,4 +68,4 @@ GameObject* Instantiate(const Template* original, const Vector3& position, const
     });
 }
 
-} // namespace engine
+}  // namespace engine

@@ -45,4 +45,4 @@ GameObject* Instantiate(const Template* original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template* original, const Vector3& position, const Vector3& eulerAngles,
                         Transform* parent = nullptr);
 
-} // namespace engine
+}  // namespace engine

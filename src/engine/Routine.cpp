@@ -50,7 +50,7 @@ detail::WaitAwaiter Timed(RoutineWait::Kind kind, double now, float seconds) {
     w.until = now + seconds;
     return {std::move(w)};
 }
-} // namespace
+}  // namespace
 
 detail::WaitAwaiter NextFrame() { return {RoutineWait{}}; }
 
@@ -69,4 +69,4 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {std::move(w)};
 }
 
-} // namespace engine
+}  // namespace engine

@@ -80,10 +80,10 @@ struct RoutineWait {
 struct RoutineState {
     std::uint64_t id = 0;
     Component* host = nullptr;
-    Routine::Handle top;                  // owned: the routine that was started
-    std::coroutine_handle<> leaf;         // the innermost routine, where it waits
+    Routine::Handle top;           // owned: the routine that was started
+    std::coroutine_handle<> leaf;  // the innermost routine, where it waits
     RoutineWait wait;
-    int waitFrame = 0;                    // frame in which the wait began; no wait ends in it
+    int waitFrame = 0;  // frame in which the wait began; no wait ends in it
     bool finished = false;
     bool stopped = false;
     bool running = false;
@@ -103,7 +103,7 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
-} // namespace detail
+}  // namespace detail
 
 /// Waits until the next frame's routine pass.
 detail::WaitAwaiter NextFrame();
@@ -115,4 +115,4 @@ detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 /// Tests `predicate` once per frame, from the next frame on, and goes on in the first frame it holds.
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
 
-} // namespace engine
+}  // namespace engine

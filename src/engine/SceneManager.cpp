@@ -23,7 +23,7 @@ Scenes& S() {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
 
@@ -79,4 +79,4 @@ void SceneManager::ResetState() {
     S().loaded.Clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -29,4 +29,4 @@ public:
     static void ResetState();
 };
 
-} // namespace engine
+}  // namespace engine

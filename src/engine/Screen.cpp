@@ -10,7 +10,7 @@ int height = 1080;
 bool neverSleep = false;
 int targetFrameRate = 0;
 int qualityLevel = 1;
-} // namespace
+}  // namespace
 
 int Screen::Width() { return width; }
 int Screen::Height() { return height; }
@@ -40,4 +40,4 @@ void Screen::SetQualityLevel(int level) {
 }
 int Screen::QualityLevel() { return qualityLevel; }
 
-} // namespace engine
+}  // namespace engine

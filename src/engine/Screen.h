@@ -26,4 +26,4 @@ public:
     static int QualityLevel();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -23,7 +23,8 @@ void SlicedSprite::Draw(Canvas& canvas) {
     const Vector3 centre = t.Position();
 
     // Borders never take more than the whole: on a small size they shrink together.
-    const float l = borderLeft * scale.x, r = borderRight * scale.x, top = borderTop * scale.y, b = borderBottom * scale.y;
+    const float l = borderLeft * scale.x, r = borderRight * scale.x, top = borderTop * scale.y,
+                b = borderBottom * scale.y;
     const float fitX = l + r > total.x ? total.x / (l + r) : 1;
     const float fitY = top + b > total.y ? total.y / (top + b) : 1;
     const float xs[4] = {0, l * fitX, total.x - r * fitX, total.x};
@@ -49,4 +50,4 @@ void SlicedSprite::ReportFields(Fields& f) const {
         "borderBottom", borderBottom);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -16,4 +16,4 @@ public:
     void ReportFields(Fields& f) const override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -50,4 +50,4 @@ void Sprite::ReportFields(Fields& f) const {
         "color", color)("flipX", flipX)("flipY", flipY);
 }
 
-} // namespace engine
+}  // namespace engine

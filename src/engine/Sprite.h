@@ -42,4 +42,4 @@ protected:
     Color color = Color::White();
 };
 
-} // namespace engine
+}  // namespace engine

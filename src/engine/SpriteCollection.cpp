@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -118,7 +118,7 @@ void WriteCache(const std::string& path, int width, int height, const std::vecto
     if (ec) fs::remove(temp, ec);
 }
 
-} // namespace
+}  // namespace
 
 SpriteCollection* SpriteCollection::Get(std::string_view collectionName) {
     auto& loaded = Loaded();
@@ -154,7 +154,8 @@ bool SpriteCollection::Load(const std::string& folder) {
         if (!size) {
             size = SvgRaster::Size(text, file.string());
             if (!size) continue;  // the reader said why
-            if (!sizeCache.empty()) WriteSmallFile(sizeCache, std::to_string(size->x) + " " + std::to_string(size->y) + "\n");
+            if (!sizeCache.empty())
+                WriteSmallFile(sizeCache, std::to_string(size->x) + " " + std::to_string(size->y) + "\n");
         }
         SpriteDefinition def;
         def.contentHash = hash;
@@ -215,4 +216,4 @@ void SpriteCollection::Rasterise(SpriteDefinition& s, float scale) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

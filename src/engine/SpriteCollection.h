@@ -59,4 +59,4 @@ private:
     std::map<std::string, int, std::less<>> ids;
 };
 
-} // namespace engine
+}  // namespace engine

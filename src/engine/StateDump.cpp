@@ -69,4 +69,4 @@ bool StateDump::Write(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -15,4 +15,4 @@ public:
     static bool Write(const std::string& path);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,7 +19,7 @@ RsvgHandle* Open(const std::string& svgText, const std::string& file) {
     return handle;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Vector2> SvgRaster::Size(const std::string& svgText, const std::string& file) {
     RsvgHandle* handle = Open(svgText, file);
@@ -89,4 +89,4 @@ std::optional<RgbaPixels> SvgRaster::Render(const std::string& svgText, int widt
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

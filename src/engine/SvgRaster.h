@@ -18,4 +18,4 @@ public:
                                             const std::string& fileForMessages);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -90,7 +90,8 @@ void Blend(std::uint8_t* d, float r, float g, float b, float a) {
     const float da = d[3] / 255.0f;
     const float oa = a + da * (1 - a);
     auto mix = [&](float s, std::uint8_t dc) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
+        return static_cast<std::uint8_t>(
+            std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
     };
     d[0] = mix(r, d[0]);
     d[1] = mix(g, d[1]);
@@ -110,7 +111,8 @@ void Paint(std::vector<std::uint8_t>& buf, int bufW, int bufH, SDL_Surface* glyp
         if (by < 0 || by >= bufH) continue;
         const float t = std::clamp(static_cast<float>(by - lineTop) / std::max(1, lineHeight), 0.0f, 1.0f);
         const Color c = Color::LerpUnclamped(top, bottom, t);
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             const int bx = x0 + x;
             if (bx < 0 || bx >= bufW) continue;
@@ -125,20 +127,20 @@ void Paint(std::vector<std::uint8_t>& buf, int bufW, int bufH, SDL_Surface* glyp
 std::array<TextStyle, 10> DefaultStyles() {
     const Color brown{0.29f, 0.17f, 0.1f, 1};
     return {{
-        {{1.0f, 0.95f, 0.45f, 1}, {1.0f, 0.62f, 0.1f, 1}, brown},    // ^0 gold
-        {{1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.85f, 1.0f, 1}, {0.1f, 0.22f, 0.45f, 1}},  // ^1 ice
+        {{1.0f, 0.95f, 0.45f, 1}, {1.0f, 0.62f, 0.1f, 1}, brown},                      // ^0 gold
+        {{1.0f, 1.0f, 1.0f, 1}, {0.62f, 0.85f, 1.0f, 1}, {0.1f, 0.22f, 0.45f, 1}},     // ^1 ice
         {{0.75f, 1.0f, 0.55f, 1}, {0.25f, 0.75f, 0.2f, 1}, {0.08f, 0.28f, 0.08f, 1}},  // ^2 green
-        {{1.0f, 0.7f, 0.85f, 1}, {0.95f, 0.25f, 0.45f, 1}, {0.4f, 0.05f, 0.15f, 1}},  // ^3 pink
+        {{1.0f, 0.7f, 0.85f, 1}, {0.95f, 0.25f, 0.45f, 1}, {0.4f, 0.05f, 0.15f, 1}},   // ^3 pink
         {{1.0f, 0.55f, 0.35f, 1}, {0.85f, 0.12f, 0.08f, 1}, {0.3f, 0.03f, 0.02f, 1}},  // ^4 red
-        {{0.85f, 0.7f, 1.0f, 1}, {0.5f, 0.25f, 0.9f, 1}, {0.18f, 0.06f, 0.35f, 1}},  // ^5 violet
-        {{0.7f, 1.0f, 1.0f, 1}, {0.1f, 0.7f, 0.8f, 1}, {0.02f, 0.25f, 0.3f, 1}},  // ^6 teal
-        {{1.0f, 1.0f, 1.0f, 1}, {0.8f, 0.8f, 0.85f, 1}, brown},  // ^7 silver
-        {{1.0f, 0.85f, 0.6f, 1}, {0.75f, 0.45f, 0.2f, 1}, brown},  // ^8 bronze
-        {{0.35f, 0.25f, 0.2f, 1}, {0.2f, 0.12f, 0.08f, 1}, Color::Clear()},  // ^9 dark ink
+        {{0.85f, 0.7f, 1.0f, 1}, {0.5f, 0.25f, 0.9f, 1}, {0.18f, 0.06f, 0.35f, 1}},    // ^5 violet
+        {{0.7f, 1.0f, 1.0f, 1}, {0.1f, 0.7f, 0.8f, 1}, {0.02f, 0.25f, 0.3f, 1}},       // ^6 teal
+        {{1.0f, 1.0f, 1.0f, 1}, {0.8f, 0.8f, 0.85f, 1}, brown},                        // ^7 silver
+        {{1.0f, 0.85f, 0.6f, 1}, {0.75f, 0.45f, 0.2f, 1}, brown},                      // ^8 bronze
+        {{0.35f, 0.25f, 0.2f, 1}, {0.2f, 0.12f, 0.08f, 1}, Color::Clear()},            // ^9 dark ink
     }};
 }
 
-} // namespace
+}  // namespace
 
 TextLabel::TextLabel() = default;
 TextLabel::~TextLabel() = default;
@@ -265,4 +267,4 @@ void TextLabel::ReportFields(Fields& f) const {
         "color", color);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,7 +13,17 @@ namespace engine {
 class Image;
 
 /// Where a label's text block sits against its object's position.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class TextAlignment { Left, Center, Right };
 
 /// A colour gradient from the top of a line to its bottom, with an outline; the inline codes
@@ -80,4 +90,4 @@ private:
     bool LookChanged() const;
 };
 
-} // namespace engine
+}  // namespace engine

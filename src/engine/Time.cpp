@@ -17,4 +17,4 @@ float Time::FixedTime() { return static_cast<float>(State().fixedTime); }
 int Time::FrameCount() { return State().frameCount; }
 bool Time::InFixedTimeStep() { return State().inFixedStep; }
 
-} // namespace engine
+}  // namespace engine

@@ -45,4 +45,4 @@ private:
 
 inline Time::Clock Time::clock{};
 
-} // namespace engine
+}  // namespace engine

@@ -30,7 +30,8 @@ struct Affine {
     // The inverse of the linear part, or zeros when it is singular (a zero scale).
     Vector3 InverseApply(const Vector3& world) const {
         const auto& m = l;
-        float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+        float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
         if (std::fabs(det) < 1e-12f) return Vector3::Zero();
         float inv[3][3];
@@ -44,7 +45,8 @@ struct Affine {
         inv[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
         inv[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
         Vector3 v = world - t;
-        return {inv[0][0] * v.x + inv[0][1] * v.y + inv[0][2] * v.z, inv[1][0] * v.x + inv[1][1] * v.y + inv[1][2] * v.z,
+        return {inv[0][0] * v.x + inv[0][1] * v.y + inv[0][2] * v.z,
+                inv[1][0] * v.x + inv[1][1] * v.y + inv[1][2] * v.z,
                 inv[2][0] * v.x + inv[2][1] * v.y + inv[2][2] * v.z};
     }
 };
@@ -86,7 +88,7 @@ float NormalizeDegrees(float d) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Rotation ---------------------------------------------------------------------------------
 
@@ -118,7 +120,8 @@ Vector3 Transform::Rotation::ToEuler() const {
         y = std::atan2(-m[2][0], m[0][0]);
         z = 0;
     }
-    return {NormalizeDegrees(x * Mathf::Rad2Deg), NormalizeDegrees(y * Mathf::Rad2Deg), NormalizeDegrees(z * Mathf::Rad2Deg)};
+    return {NormalizeDegrees(x * Mathf::Rad2Deg), NormalizeDegrees(y * Mathf::Rad2Deg),
+            NormalizeDegrees(z * Mathf::Rad2Deg)};
 }
 
 Vector3 Transform::Rotation::Apply(const Vector3& v) const {
@@ -177,9 +180,7 @@ void Transform::SetEulerAngles(const Vector3& e) {
     localEuler = (parent->WorldRotation().Transposed() * Rotation::FromEuler(e)).ToEuler();
 }
 
-Vector3 Transform::LossyScale() const {
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
-}
+Vector3 Transform::LossyScale() const { return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale; }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const { return LocalToWorld(this).Apply(local); }
 
@@ -196,7 +197,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     if (newParent && newParent->owner->IsDestroyed() && !owner->IsDestroyed()) {
-        Log::Warning("Cannot put " + owner->Name() + " under " + newParent->owner->Name() + ", which is being destroyed");
+        Log::Warning("Cannot put " + owner->Name() + " under " + newParent->owner->Name() +
+                     ", which is being destroyed");
         return;
     }
     Vector3 worldPos = Position(), worldEuler = EulerAngles(), worldScale = LossyScale();
@@ -243,4 +245,4 @@ int Transform::SiblingIndex() const {
     return static_cast<int>(it - parent->children.begin());
 }
 
-} // namespace engine
+}  // namespace engine

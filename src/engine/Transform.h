@@ -74,4 +74,4 @@ private:
     std::vector<Transform*> children;
 };
 
-} // namespace engine
+}  // namespace engine

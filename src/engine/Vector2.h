@@ -22,4 +22,4 @@ struct Vector2 {
     float Magnitude() const { return std::sqrt(x * x + y * y); }
 };
 
-} // namespace engine
+}  // namespace engine

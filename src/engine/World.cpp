@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 // Timed waits end when the clock reaches them; the slack absorbs summing 1/60 steps in floats.
 constexpr double kClockSlack = 1e-6;
-} // namespace
+}  // namespace
 
 inline bool World::ShouldRun(const Component* c) {
     return c->started && !c->pendingDestroy && c->enabled && c->owner->ActiveInHierarchy();
@@ -74,7 +74,8 @@ void World::Register(Component* c, bool update, bool fixedUpdate, bool lateUpdat
 }
 
 void World::Wake(Component* c) {
-    if (c->pendingDestroy || (buildDepth > 0 && std::find(awaitingBuild.begin(), awaitingBuild.end(), c) != awaitingBuild.end()))
+    if (c->pendingDestroy ||
+        (buildDepth > 0 && std::find(awaitingBuild.begin(), awaitingBuild.end(), c) != awaitingBuild.end()))
         return;
     if (!c->awoken) {
         c->awoken = true;
@@ -211,10 +212,14 @@ bool World::WaitIsOver(const RoutineState& s) const {
     const Time::Clock& clock = Time::State();
     if (clock.frameCount <= s.waitFrame) return false;
     switch (s.wait.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::ScaledSeconds: return clock.time + kClockSlack >= s.wait.until;
-    case RoutineWait::Kind::RealSeconds: return clock.unscaledTime + kClockSlack >= s.wait.until;
-    case RoutineWait::Kind::Until: return !s.wait.predicate || s.wait.predicate();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::ScaledSeconds:
+            return clock.time + kClockSlack >= s.wait.until;
+        case RoutineWait::Kind::RealSeconds:
+            return clock.unscaledTime + kClockSlack >= s.wait.until;
+        case RoutineWait::Kind::Until:
+            return !s.wait.predicate || s.wait.predicate();
     }
     return true;
 }
@@ -256,7 +261,8 @@ void World::FinishComponent(Component* c) {
 
 void World::FinishObject(GameObject* o) {
     for (std::size_t i = 0; i < o->components.size(); ++i) FinishComponent(o->components[i].get());
-    for (std::size_t i = 0; i < o->transform.children.size(); ++i) FinishObject(&o->transform.children[i]->GetGameObject());
+    for (std::size_t i = 0; i < o->transform.children.size(); ++i)
+        FinishObject(&o->transform.children[i]->GetGameObject());
 }
 
 void World::FlushDestroyed() {
@@ -330,4 +336,4 @@ void DontDestroyOnLoad(GameObject* object) {
     object->GetTransform().Root()->GetGameObject().dontDestroyOnLoad = true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -97,4 +97,4 @@ private:
     bool anyDestroyed = false;
 };
 
-} // namespace engine
+}  // namespace engine

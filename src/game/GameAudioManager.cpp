@@ -8,9 +8,9 @@
 #include "engine/Mathf.h"
 #include "engine/Random.h"
 #include "engine/SynthBank.h"
-#include "game/SceneryHooks.h"
 #include "engine/World.h"
 #include "game/ClipType.h"
+#include "game/SceneryHooks.h"
 #include "util/Tween.h"
 
 namespace hamfall {

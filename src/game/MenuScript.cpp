@@ -13,7 +13,8 @@ GameManager* BeginLeaving() {
     GameManager* gm = GameManager::GetInstance();
     if (!gm) return nullptr;
     gm->State = GameState::TRANSITION;
-    if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->RemoveSource("MENUMUSIC", MenuScript::kMusicFade);
+    if (GameAudioManager* audio = GameAudioManager::GetInstance())
+        audio->RemoveSource("MENUMUSIC", MenuScript::kMusicFade);
     return gm;
 }
 

@@ -8,9 +8,12 @@ namespace hamfall {
 
 engine::Vector3 ScreenAnchor::PointFor(Side s, float height, float depth) {
     switch (s) {
-        case Side::TOP_CENTER: return {1024, height, depth};
-        case Side::LEFT_CENTER: return {0, height / 2, depth};
-        case Side::MIDDLE_CENTER: break;
+        case Side::TOP_CENTER:
+            return {1024, height, depth};
+        case Side::LEFT_CENTER:
+            return {0, height / 2, depth};
+        case Side::MIDDLE_CENTER:
+            break;
     }
     return {1024, height / 2, depth};
 }

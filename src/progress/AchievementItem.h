@@ -39,8 +39,7 @@ public:
 
     /// The row's text: the name alone once reached; else the name and, on an indented second
     /// line, the description with the progress to two decimals ("Pop them\n    Pop 10 (40.00%)").
-    static std::string RowText(const std::string& name, const std::string& description, bool isReached,
-                               float percent);
+    static std::string RowText(const std::string& name, const std::string& description, bool isReached, float percent);
 
     void Awake() override;
     /// Shows achievement `index`.

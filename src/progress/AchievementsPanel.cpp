@@ -77,7 +77,8 @@ void AchievementsPanel::Start() {
 
     items.clear();
     engine::GameObject* holder = itemHolder.Get();
-    if (!itemTemplate || !holder) engine::Log::Error("AchievementsPanel '" + Name() + "' has no row template or holder");
+    if (!itemTemplate || !holder)
+        engine::Log::Error("AchievementsPanel '" + Name() + "' has no row template or holder");
     for (int i = 0; itemTemplate && holder && i < visibleItems + 1; ++i) {
         engine::GameObject* row = engine::Instantiate(itemTemplate, &holder->GetTransform());
         if (!row) break;

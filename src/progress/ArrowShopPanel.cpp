@@ -135,8 +135,8 @@ void ArrowShopPanel::OnDestroy() {
 void ArrowShopPanel::ReportFields(engine::Fields& f) const {
     const engine::GameObject* hand = handSprite.Get();
     f("currentCoinsShown", currentCoinsShown)("outOfAmmo", outOfAmmo)("counterRunning", counterRunning)(
-        "guidingToPack", guidingToPack)("handShown", hand != nullptr)(
-        "mainView", arrowShopPanel && arrowShopPanel->ActiveSelf())(
+        "guidingToPack", guidingToPack)("handShown", hand != nullptr)("mainView",
+                                                                      arrowShopPanel && arrowShopPanel->ActiveSelf())(
         "errorView", stamoraErrorPanel && stamoraErrorPanel->ActiveSelf())(
         "rewardView", stamoraRewardPanel && stamoraRewardPanel->ActiveSelf());
 }

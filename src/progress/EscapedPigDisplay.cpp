@@ -52,8 +52,8 @@ void EscapedPigDisplay::ResetDisplay() {
 void EscapedPigDisplay::ReportFields(engine::Fields& f) const {
     std::vector<int> shown;
     for (const auto& h : sprites) shown.push_back(h ? h.Get()->SpriteId() : -1);
-    f("normalImage", normalImage)("escapedImage", escapedImage)("normalId", normalId)("escapedId", escapedId)(
-        "sprites", shown);
+    f("normalImage", normalImage)("escapedImage", escapedImage)("normalId", normalId)("escapedId", escapedId)("sprites",
+                                                                                                              shown);
 }
 
 }  // namespace hamfall

@@ -17,7 +17,7 @@ void LostTreasureDisplay::Awake() {
     engine::Transform& t = GetTransform();
     t.SetLocalScale(t.LocalScale() * PanelManager::SizeRatio());
     auto& hooks = GameManager::Hooks::Current();
-    hooks.refreshTreasureDisplay = [] () -> engine::GameObject* {
+    hooks.refreshTreasureDisplay = []() -> engine::GameObject* {
         LostTreasureDisplay* display = GetInstance();
         if (!display) return nullptr;
         display->UpdateDisplay();

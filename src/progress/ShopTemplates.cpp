@@ -40,8 +40,8 @@ constexpr int kMaxPackAmount = 1000;
 
 constexpr std::array<const char*, kArrowKinds> kKindKeys{"normal", "multi", "fire", "metal", "heavy"};
 constexpr std::array<const char*, kArrowKinds> kKindNames{"Normal", "Double", "Fire", "Metal", "Heavy"};
-constexpr std::array<const char*, kArrowKinds> kHelpKeys{"", "help_double_arrow", "help_fire_arrow",
-                                                         "help_metal_arrow", "help_heavy_arrow"};
+constexpr std::array<const char*, kArrowKinds> kHelpKeys{"", "help_double_arrow", "help_fire_arrow", "help_metal_arrow",
+                                                         "help_heavy_arrow"};
 
 int KindOf(const std::string& key) {
     for (int i = 0; i < kArrowKinds; ++i)
@@ -93,7 +93,8 @@ public:
             int price = -1;
             if (p.is_object()) Price(p, "price", price, where + ".");
             if (kind < 0 || !amountOk || price < 0) {
-                Bad(where, "a pack with a kind (normal, multi, fire, metal, heavy), an amount from 1 to 1000 and a price",
+                Bad(where,
+                    "a pack with a kind (normal, multi, fire, metal, heavy), an amount from 1 to 1000 and a price",
                     "it is left out");
                 continue;
             }
@@ -174,7 +175,8 @@ constexpr float kCardY = 215, kBuyY = -95, kUpgradeY = -285, kOfferY = -500;
 
 float ColumnX(int kind) { return (static_cast<float>(kind) - 2) * kColumnStep; }
 
-void BuildKindColumn(GameObject* main, int kind, const ShopContent& c, std::array<engine::TextLabel*, kArrowKinds>& counts,
+void BuildKindColumn(GameObject* main, int kind, const ShopContent& c,
+                     std::array<engine::TextLabel*, kArrowKinds>& counts,
                      std::array<BasicSwitch*, kArrowKinds>& icons) {
     const std::string key = kKindKeys[static_cast<std::size_t>(kind)];
     const float x = ColumnX(kind);
@@ -285,7 +287,8 @@ GameObject* BuildShop() {
 
     auto* shop = root->AddComponent<ArrowShopPanel>();
     shop->doneButton = back;
-    for (int k = 0; k < kArrowKinds; ++k) shop->amountLabels[static_cast<std::size_t>(k)] = counts[static_cast<std::size_t>(k)];
+    for (int k = 0; k < kArrowKinds; ++k)
+        shop->amountLabels[static_cast<std::size_t>(k)] = counts[static_cast<std::size_t>(k)];
     shop->videoButton = videoObject;
     shop->lifeLabel = life;
     shop->fliesLabel = flies;
@@ -380,7 +383,8 @@ ShopContent ShopContent::Parse(std::string_view text, const std::string& source)
     r.Packs(doc, c);
     if (const auto u = doc.find("upgrades"); u != doc.end() && u->is_object())
         for (int k = 0; k < kArrowKinds; ++k)
-            r.Price(*u, kKindKeys[static_cast<std::size_t>(k)], c.upgradePrices[static_cast<std::size_t>(k)], "upgrades.");
+            r.Price(*u, kKindKeys[static_cast<std::size_t>(k)], c.upgradePrices[static_cast<std::size_t>(k)],
+                    "upgrades.");
     r.Price(doc, "life", c.lifePrice, "");
     r.Price(doc, "flies", c.fliesPrice, "");
     if (const auto t = doc.find("texts"); t != doc.end() && t->is_object()) {

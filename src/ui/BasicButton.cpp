@@ -1,5 +1,6 @@
 #include "ui/BasicButton.h"
 
+#include "combat/TouchManager.h"
 #include "engine/BoxCollider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -9,7 +10,6 @@
 #include "engine/SpriteCollection.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
-#include "combat/TouchManager.h"
 
 namespace hamfall {
 

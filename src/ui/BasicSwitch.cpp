@@ -1,13 +1,13 @@
 #include "ui/BasicSwitch.h"
 
+#include "combat/TouchManager.h"
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
-#include "ui/BasicButton.h"
 #include "game/GameAudioManager.h"
-#include "combat/TouchManager.h"
+#include "ui/BasicButton.h"
 
 namespace hamfall {
 

@@ -1,5 +1,6 @@
 #include "ui/ControlsGallery.h"
 
+#include "combat/TouchManager.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -11,10 +12,11 @@
 #include "engine/SlicedSprite.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "ui/BasicButton.h"
-#include "ui/BasicSwitch.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/WorldTemplates.h"
+#include "ui/BasicButton.h"
+#include "ui/BasicSwitch.h"
 #include "ui/GenericButton.h"
 #include "ui/GenericRadioButton.h"
 #include "ui/GenericRadioGroup.h"
@@ -23,10 +25,8 @@
 #include "ui/MenuButtonBase.h"
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
-#include "combat/TouchManager.h"
-#include "ui/ViolenceSwitch.h"
 #include "ui/SceneBuilding.h"
-#include "game/WorldTemplates.h"
+#include "ui/ViolenceSwitch.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "ui/GenericRadioButton.h"
 
+#include "combat/TouchManager.h"
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -7,7 +8,6 @@
 #include "engine/Sprite.h"
 #include "ui/BasicButton.h"
 #include "ui/GenericRadioGroup.h"
-#include "combat/TouchManager.h"
 
 namespace hamfall {
 

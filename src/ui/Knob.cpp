@@ -1,12 +1,12 @@
 #include "ui/Knob.h"
 
+#include "combat/TouchManager.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Mathf.h"
-#include "combat/TouchManager.h"
 
 namespace hamfall {
 

@@ -37,7 +37,6 @@ namespace {
 
 using nlohmann::json;
 
-
 // ---- Captions -------------------------------------------------------------------------------------
 
 // The captions file as read from `path`, once per path (tests move the game's root).

@@ -1,15 +1,15 @@
 #include "ui/Radio.h"
 
+#include "combat/TouchManager.h"
 #include "engine/BoxCollider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "ui/BasicButton.h"
 #include "game/GameManager.h"
+#include "ui/BasicButton.h"
 #include "ui/RadioGroup.h"
-#include "combat/TouchManager.h"
 
 namespace hamfall {
 

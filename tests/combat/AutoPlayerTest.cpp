@@ -185,8 +185,8 @@ protected:
     static AutoPlayer::ShopView Shop(int coins, std::array<int, 5> ammo, std::array<int, 5> fired,
                                      std::array<int, 5> upgraded = {}, int stolen = 0, int flies = 0) {
         AutoPlayer::ShopView v;
-        v.offers = {{What::PACK, 0, 25, 500},      {What::PACK, 1, 15, 900},       {What::UPGRADE, 0, 0, 10000},
-                    {What::UPGRADE, 1, 0, 30000},  {What::UPGRADE, 2, 0, 60000},   {What::LIFE, 0, 1, 10000},
+        v.offers = {{What::PACK, 0, 25, 500},     {What::PACK, 1, 15, 900},     {What::UPGRADE, 0, 0, 10000},
+                    {What::UPGRADE, 1, 0, 30000}, {What::UPGRADE, 2, 0, 60000}, {What::LIFE, 0, 1, 10000},
                     {What::FLIES, 0, 10, 2000}};
         v.coins = coins;
         v.ammo = ammo;
@@ -219,8 +219,10 @@ TEST_F(AutoPlayerShopping, TheGoodShopperBuysInASensibleOrder) {
              Case{"it is saved up for, flies wait", Shop(5000, stocked, normalMost), -1},
              Case{"nothing to save for: flies", Shop(5000, stocked, {20, 5, 0, 0, 0}), kFlies},
              Case{"no flies beyond ten", Shop(5000, stocked, {20, 5, 0, 0, 0}, {}, 0, 10), -1},
-             Case{"the upgraded kind gives way to the next", Shop(40000, stocked, normalMost, {1, 0, 0, 0, 0}), kUpMulti},
-             Case{"a kind not met is not upgraded", Shop(90000, stocked, {10, 50, 500, 0, 0}, {1, 0, 0, 0, 0}), kUpMulti},
+             Case{"the upgraded kind gives way to the next", Shop(40000, stocked, normalMost, {1, 0, 0, 0, 0}),
+                  kUpMulti},
+             Case{"a kind not met is not upgraded", Shop(90000, stocked, {10, 50, 500, 0, 0}, {1, 0, 0, 0, 0}),
+                  kUpMulti},
              Case{"fire fired most", Shop(90000, {60, 15, 12, -1, -1}, {100, 50, 300, 0, 0}), kUpFire},
              Case{"the reserve is kept", Shop(1400, {10, 15, -1, -1, -1}, normalMost), -1},
          }) {
@@ -264,7 +266,10 @@ TEST(AutoPlayerSecondTap, GoesOffWhereItIsWorthIt) {
         {"bomb far from everything", kFire, {1600, 600, 0}, crowd({{200, 1000, 0}, {300, 1000, 0}}, 4), false},
         {"bomb leaving with a balloon in reach", kFire, {60, 600, 0}, crowd({{-20, 650, 0}}, 1), true},
         {"bomb leaving with nothing in reach", kFire, {60, 600, 0}, crowd({{1500, 650, 0}}, 1), false},
-        {"shurikens among three", kMetal, {1000, 600, 0}, crowd({{880, 600, 0}, {900, 800, 0}, {700, 500, 0}}, 1),
+        {"shurikens among three",
+         kMetal,
+         {1000, 600, 0},
+         crowd({{880, 600, 0}, {900, 800, 0}, {700, 500, 0}}, 1),
          true},
         {"shurikens for one", kMetal, {1000, 600, 0}, crowd({{880, 600, 0}}, 1), false},
         {"load over two balloons", kHeavy, {1000, 900, 0}, crowd({{880, 500, 0}, {870, 300, 0}}, 1), true},
@@ -283,9 +288,9 @@ TEST(AutoPlayerSecondTap, TheDragonSweepsWhenItIsWorthIt) {
         int flies, balloons;
         bool boss, danger, sweep;
     };
-    for (const Case& c : {Case{9, 20, true, true, false}, Case{10, 8, false, false, true},
-                          Case{10, 7, false, false, false}, Case{10, 2, true, false, true},
-                          Case{12, 0, false, true, true}})
+    for (const Case& c :
+         {Case{9, 20, true, true, false}, Case{10, 8, false, false, true}, Case{10, 7, false, false, false},
+          Case{10, 2, true, false, true}, Case{12, 0, false, true, true}})
         EXPECT_EQ(AutoPlayer::SweepWorth(c.flies, c.balloons, c.boss, c.danger), c.sweep)
             << c.flies << " flies, " << c.balloons << " balloons";
 }

@@ -7,22 +7,22 @@
 #include "combat/Shield.h"
 #include "combat/Vrope.h"
 #include "engine/Audio.h"
-#include "game/AudioGroup.h"
 #include "engine/AudioClip.h"
+#include "engine/Collider.h"
 #include "engine/ConfigurableJoint.h"
 #include "engine/Fields.h"
-#include "engine/GamePaths.h"
 #include "engine/FixedJoint.h"
 #include "engine/GameObject.h"
+#include "engine/GamePaths.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
 #include "engine/Physics.h"
-#include "engine/Collider.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/AudioGroup.h"
 #include "game/GameAudioManager.h"
 #include "game/Spawn.h"
 #include "support/WorldTest.h"
@@ -96,29 +96,51 @@ const std::vector<KindCase>& Kinds() {
         {"Basic", 0, 1, 1, 3, {"Platform", "JBalloon1", "JBigToPad", "JPlatformLeft", "JPlatformRight"}},
         {"OnePlatform", 2, 0, 1, 2, {"Platform", "JBalloonLeft", "JBalloonRight", "JPlatformLeft", "JPlatformRight"}},
         {"BigBallonWithBasket",
-         0, 1, 1, 2,
+         0,
+         1,
+         1,
+         2,
          {"Balloon", "Basket", "JBalloonLeft", "JBalloonRight", "JBasketLeft", "JBasketRight"}},
         {"NormalPlusBig",
-         2, 1, 1, 5,
-         {"Platform", "JBalloonLeft", "JBalloonRight", "JBalloonMiddle", "JBigToPad", "JPlatformLeft", "JPlatformRight"}},
+         2,
+         1,
+         1,
+         5,
+         {"Platform", "JBalloonLeft", "JBalloonRight", "JBalloonMiddle", "JBigToPad", "JPlatformLeft",
+          "JPlatformRight"}},
         {"TwoPlatforms2",
-         2, 0, 2, 4,
+         2,
+         0,
+         2,
+         4,
          {"Platform1", "Platform2", "JBallLeft", "JBallRight", "JPlatform1Left", "JPlatform1Right",
           "JPlatform1Platform2Left", "JPlatform1Platform2Right", "JPlatform2Left", "JPlatform2Right"}},
         {"NormalFourBalloons",
-         4, 0, 1, 6,
+         4,
+         0,
+         1,
+         6,
          {"Platform", "JBalloon1", "JBalloon2", "JBalloon3", "JBalloon4", "JBigToPad", "JPlatformLeft",
           "JPlatformRight"}},
         {"TwoPlatforms",
-         3, 0, 2, 5,
+         3,
+         0,
+         2,
+         5,
          {"Platform1", "Platform2", "JBallLeft", "JBallMiddle", "JBallRight", "JPlatform1Platform2", "JPlatform1Left",
           "JPlatform1Right", "JPlatform2Left", "JPlatform2Right"}},
         {"MultiballOne",
-         6, 0, 1, 8,
+         6,
+         0,
+         1,
+         8,
          {"Platform", "JPlatformLeft", "JPlatformRight", "jBalloonLeft1", "jBalloonLeft2", "jBalloonLeft3",
           "jBalloonRight1", "jBalloonRight2", "jBalloonRight3", "jMultiLeft", "jMultiRight"}},
         {"ThreePlatforms",
-         4, 0, 3, 8,
+         4,
+         0,
+         3,
+         8,
          {"Platform1", "Platform2", "Platform3", "JBall1", "JBall2", "JBall3", "JBall4", "JPlatform1Left",
           "JPlatform1Right", "JPlatform2Left", "JPlatform2Right", "JPlatform3Left", "JPlatform3Right"}},
     };
@@ -174,17 +196,17 @@ TEST_P(EveryFormation, BuildsItsKindWithEveryNamedPartStringsAndPigs) {
     EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("pig").size()), k.pigs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, EveryFormation, ::testing::Range(0, 27),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                             return std::to_string(i.param) + "_" + Kinds()[static_cast<std::size_t>(i.param % 9)].kind;
-                         });
+INSTANTIATE_TEST_SUITE_P(Numbers, EveryFormation, ::testing::Range(0, 27), [](const ::testing::TestParamInfo<int>& i) {
+    return std::to_string(i.param) + "_" + Kinds()[static_cast<std::size_t>(i.param % 9)].kind;
+});
 
 TEST_F(Formation, ToughBalloonsHoldMoreHitPointsAndSwiftOnesClimbFaster) {
     const auto& s = FormationSettings::Current().variants;
     for (int kind = 0; kind < 9; ++kind) {
         GameObject* plain = Make(kind);
         GameObject* tough = Make(9 + kind);
-        EXPECT_GT(tough->GetComponent<BaseComplex>()->GetComplexHP(), plain->GetComponent<BaseComplex>()->GetComplexHP())
+        EXPECT_GT(tough->GetComponent<BaseComplex>()->GetComplexHP(),
+                  plain->GetComponent<BaseComplex>()->GetComplexHP())
             << kFormationKinds[kind];
     }
     // "About a quarter faster": the climb is the setting less 80.
@@ -204,11 +226,11 @@ TEST_F(Formation, CornersAndPlatformsPassThroughEachOther) {
     GameObject* root = Make(4);
     auto* c = root->GetComponent<TwoPlatforms2>();
     auto collider = [](const Part& p) { return p->GetComponent<Collider>(); };
-    for (auto [a, b] : std::vector<std::pair<const Part*, const Part*>>{
-             {&c->JPlatform1Left, &c->Platform1},
-             {&c->JPlatform2Right, &c->Platform2},
-             {&c->JPlatform1Platform2Left, &c->JPlatform1Left},
-             {&c->JPlatform1Platform2Right, &c->Platform1}}) {
+    for (auto [a, b] :
+         std::vector<std::pair<const Part*, const Part*>>{{&c->JPlatform1Left, &c->Platform1},
+                                                          {&c->JPlatform2Right, &c->Platform2},
+                                                          {&c->JPlatform1Platform2Left, &c->JPlatform1Left},
+                                                          {&c->JPlatform1Platform2Right, &c->Platform1}}) {
         EXPECT_TRUE(Physics::GetIgnoreCollision(*collider(*a), *collider(*b))) << (*a)->Name() << "-" << (*b)->Name();
     }
     EXPECT_FALSE(Physics::GetIgnoreCollision(*collider(c->Platform1), *collider(c->Platform2)));
@@ -388,7 +410,8 @@ TEST_P(PracticeFormation, CarriesNoPigsButItsStringsAndBalloons) {
     EXPECT_EQ(root->GetComponentsInChildren<ConfigurableJoint>().size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, PracticeFormation, ::testing::Values(PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY));
+INSTANTIATE_TEST_SUITE_P(States, PracticeFormation,
+                         ::testing::Values(PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY));
 
 TEST_F(Formation, WithoutAPigTemplateAFormationIsBuiltEmptyHandedWithALogLine) {
     Spawner();
@@ -426,7 +449,8 @@ TEST_F(Formation, ARisingFormationHangsTogetherAndCrossesTheViewInSixToNineSecon
         EXPECT_LT(seconds, 9) << number;
         // Nothing has torn: every string is within its length (and a little slop).
         for (ConfigurableJoint* j : root->GetComponentsInChildren<ConfigurableJoint>()) {
-            const float d = Vector3::Distance(j->GetTransform().Position(), j->ConnectedBody()->GetTransform().Position());
+            const float d =
+                Vector3::Distance(j->GetTransform().Position(), j->ConnectedBody()->GetTransform().Position());
             EXPECT_LT(d, j->LinearLimit() + 8) << number << " " << j->Name();
         }
         Destroy(root);
@@ -468,7 +492,8 @@ TEST_F(Formation, BadContentValuesAreLoggedAndKeepTheirDefaults) {
         "plain": {"climbSpeed": 50, "breakForce": "strong", "small": {"HP": 0, "mass": 3, "template": 7},
                   "stringLength": 200},
         "gold": {},
-        "tough": 4}})", "test");
+        "tough": 4}})",
+                                                         "test");
     EXPECT_FLOAT_EQ(s.variants[0].climbSpeed, d.variants[0].climbSpeed);
     EXPECT_FLOAT_EQ(s.variants[0].breakForce, d.variants[0].breakForce);
     EXPECT_EQ(s.variants[0].small.HP, d.variants[0].small.HP);
@@ -521,7 +546,8 @@ TEST_F(ShieldTest, FiveHitPointsMakeAMetalShieldAnyOtherAWoodenOne) {
         int hp;
         const char* sound;
     };
-    for (const Case& c : {Case{5, "SHIELD_METAL"}, Case{1, "SHIELD_WOOD"}, Case{4, "SHIELD_WOOD"}, Case{6, "SHIELD_WOOD"}}) {
+    for (const Case& c :
+         {Case{5, "SHIELD_METAL"}, Case{1, "SHIELD_WOOD"}, Case{4, "SHIELD_WOOD"}, Case{6, "SHIELD_WOOD"}}) {
         auto* s = GameObject::Create("Shield")->AddComponent<Shield>();
         s->HP = c.hp;
         Steps(1);
@@ -559,8 +585,6 @@ TEST_F(ShieldTest, ABrokenShieldSoundsFallsLooseLeavesItsEffectAndGoes) {
     wood->GetComponent<Shield>()->DestroyShield();
     EXPECT_EQ(Playing("SHIELD_WOOD_DESTROY"), 1);
 }
-
-
 
 TEST_F(Formation, AtTheEdgesOfTheEntryRangeTheSideSpringsDoNotTearAFormation) {
     Spawner();

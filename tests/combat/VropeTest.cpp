@@ -201,10 +201,12 @@ TEST_F(VropeTest, WhenAnEndGoesTheRopeFreezesAndItsSpritesGoWithIt) {
     Destroy(ends[1]);
     Steps(1);  // gone at the end of this frame
     std::vector<Vector3> drawn;
-    for (int i = 0; i < 4; ++i) drawn.push_back(rope->ropeSprites[static_cast<std::size_t>(i)]->GetTransform().Position());
+    for (int i = 0; i < 4; ++i)
+        drawn.push_back(rope->ropeSprites[static_cast<std::size_t>(i)]->GetTransform().Position());
     Steps(20);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(rope->ropeSprites[static_cast<std::size_t>(i)]->GetTransform().Position(), drawn[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(rope->ropeSprites[static_cast<std::size_t>(i)]->GetTransform().Position(),
+                  drawn[static_cast<std::size_t>(i)]);
     EXPECT_EQ(LiveSegments(), 4);
 
     rope->SetEnabled(false);

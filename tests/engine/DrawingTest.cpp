@@ -29,7 +29,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << '(' << c.r << ',' << c.g << ',' << c.b << ')'; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
 
 class DrawingTest : public hamfall::testing::WorldTest {
 protected:
@@ -130,7 +132,7 @@ TEST_F(DrawingTest, SlicedSpriteStretchesToItsDimensions) {
     s->SetSprite("testsprites", "wide_bar");
     s->dimensions = {180, 100};
     s->borderLeft = s->borderRight = 20;
-    EXPECT_EQ(At(15, 30), (Rgb{0, 255, 0}));    // left border, bottom row
+    EXPECT_EQ(At(15, 30), (Rgb{0, 255, 0}));      // left border, bottom row
     EXPECT_EQ(At(185, 120), (Rgb{255, 255, 0}));  // right border, top row
     EXPECT_EQ(At(5, 75), (Rgb{255, 255, 255}));   // outside its 180 units
 }
@@ -253,7 +255,9 @@ struct NumberCase {
 
 class NumberFormats : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberFormats, ShowAsTheLabelsNeed) { EXPECT_EQ(FormatNumber(GetParam().value, GetParam().format), GetParam().text); }
+TEST_P(NumberFormats, ShowAsTheLabelsNeed) {
+    EXPECT_EQ(FormatNumber(GetParam().value, GetParam().format), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Labels, NumberFormats,
                          ::testing::Values(NumberCase{1234567, "N0", "1,234,567"}, NumberCase{999, "N0", "999"},
@@ -263,5 +267,5 @@ INSTANTIATE_TEST_SUITE_P(Labels, NumberFormats,
                                            NumberCase{3.14159, "F2", "3.14"}, NumberCase{-0.001, "F2", "0.00"},
                                            NumberCase{7, "D3", "007"}));
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -58,7 +58,7 @@ protected:
     InputScript script;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(InputScripts, RawTouchesAtTheirMomentsWithStationaryFrames) {
     auto seen = Run(R"({"t": 0.2, "finger": 0, "phase": "down", "x": 100, "y": 200}
@@ -68,10 +68,10 @@ TEST_F(InputScripts, RawTouchesAtTheirMomentsWithStationaryFrames) {
     std::vector<std::pair<int, TouchPhase>> phases;
     for (const Seen& s : seen) phases.push_back({s.frame, s.phase});
     // The line at t = 0.2 runs before frame 3 (the clock reads 0.2 then).
-    EXPECT_EQ(phases, (std::vector<std::pair<int, TouchPhase>>{{3, TouchPhase::Began},
-                                                              {4, TouchPhase::Stationary},
-                                                              {5, TouchPhase::Moved},
-                                                              {6, TouchPhase::Ended}}));
+    EXPECT_EQ(
+        phases,
+        (std::vector<std::pair<int, TouchPhase>>{
+            {3, TouchPhase::Began}, {4, TouchPhase::Stationary}, {5, TouchPhase::Moved}, {6, TouchPhase::Ended}}));
     EXPECT_NEAR(seen[0].world.x, 100, 0.01);
     EXPECT_NEAR(seen[0].world.y, 200, 0.01);
     EXPECT_NEAR(seen[2].world.x, 150, 0.01);
@@ -124,7 +124,8 @@ TEST_F(InputScripts, KeysDumpsQuitAndBadLines) {
     LogCapture log;
     std::string dump = ::testing::TempDir() + "/inputscript-dump.json";
     std::remove(dump.c_str());
-    Run("not json\n{\"tap\": \"Nobody\"}\n{\"phase\": \"sideways\", \"x\": 1, \"y\": 1}\n{\"key\": \"escape\"}\n{\"dump\": \"" +
+    Run("not json\n{\"tap\": \"Nobody\"}\n{\"phase\": \"sideways\", \"x\": 1, \"y\": 1}\n{\"key\": "
+        "\"escape\"}\n{\"dump\": \"" +
             dump + "\"}\n{\"after\": 0.3, \"quit\": true}\n",
         1);
     EXPECT_TRUE(Input::GetKeyDown("escape"));

@@ -30,12 +30,20 @@ protected:
 
 constexpr int B = 0, M = 1, S = 2, E = 3, C = 4, none = -1;
 
-} // namespace
+}  // namespace
 
 TEST_F(Inputs, TouchPhasesAsAScreenReportsThem) {
     auto phases = Phases(3, 6,
-                         {[] { Input::QueueFingerDown(3, {10, 10}); }, [] { Input::QueueFingerMove(3, {12, 10}); },
-                          nullptr, [] { Input::QueueFingerUp(3, {12, 10}); }});
+                         {[] {
+                              Input::QueueFingerDown(3, {10, 10});
+                          },
+                          [] {
+                              Input::QueueFingerMove(3, {12, 10});
+                          },
+                          nullptr,
+                          [] {
+                              Input::QueueFingerUp(3, {12, 10});
+                          }});
     EXPECT_EQ(phases, (std::vector<int>{B, M, S, E, none, none}));
 }
 
@@ -56,7 +64,10 @@ TEST_F(Inputs, MouseActsAsFingerZeroWithoutATouchScreen) {
                               Input::QueueMouseMove({100, 50});
                               Input::QueueMouseButton(0, true);
                           },
-                          [] { Input::QueueMouseMove({110, 50}); }, [] { Input::QueueMouseButton(0, false); }});
+                          [] {
+                              Input::QueueMouseMove({110, 50});
+                          },
+                          [] { Input::QueueMouseButton(0, false); }});
     EXPECT_EQ(phases, (std::vector<int>{B, M, E, none}));
     EXPECT_EQ(Input::MousePosition(), Vector2(110, 50));
 

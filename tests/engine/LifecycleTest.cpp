@@ -41,7 +41,7 @@ protected:
     void TearDown() override { World::Reset(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Lifecycle, AwakeRunsInsideInstantiateAfterTheWholeTemplateIsBuilt) {
     Resources::Register("Things/Box", [] {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 using namespace engine;
 
@@ -26,12 +26,14 @@ TEST(DataDir, ChosenFromOverrideThenXdgThenHome) {
 
     ASSERT_TRUE(DataDir::Init((base / "given").string()));
     EXPECT_EQ(DataDir::File("x.txt"), (base / "given" / "x.txt").string());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((base / "given").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Log, LinesReachTheFileAndCapturesExactly) {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <bit>
 #include <chrono>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,10 +22,7 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -383,8 +383,8 @@ TEST_F(PlayerPrefsFileTest, FailedSaveKeepsChangesPendingForTheNextSave) {
         ASSERT_TRUE(blocker.Exec("BEGIN IMMEDIATE"));
         LogCapture log;
         EXPECT_FALSE(PlayerPrefs::Save());
-        EXPECT_TRUE(log.Contains(LogLevel::Error,
-                                 PrefStore::SaveFailedMessage(PlayerPrefs::kFileName, "database is locked")));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, PrefStore::SaveFailedMessage(PlayerPrefs::kFileName, "database is locked")));
         ASSERT_TRUE(blocker.Exec("ROLLBACK"));
     }
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
@@ -441,8 +441,9 @@ TEST_F(PlayerPrefsFileTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
              {
                  RawDb raw(f);
                  raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
-                 raw.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-                          "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.100c', 'v') FROM n");
+                 raw.Exec(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                     "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.100c', 'v') FROM n");
              }
              WriteBytes(f, Garbage(4096), 4096 * 2);
          }},
@@ -460,8 +461,8 @@ TEST_F(PlayerPrefsFileTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(PlayerPrefs::Open(file));
         const std::vector<std::string> broken = BrokenFiles();
         ASSERT_EQ(broken.size(), 1u);
-        EXPECT_TRUE(log.Contains(LogLevel::Error,
-                                 PrefStore::BrokenFileMessage(PlayerPrefs::kFileName, c.reason, broken[0])))
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, PrefStore::BrokenFileMessage(PlayerPrefs::kFileName, c.reason, broken[0])))
             << (log.Lines().empty() ? std::string("no log line") : log.Lines().back().text);
         EXPECT_TRUE(ReadBytes(dir + "/" + broken[0]) == damagedBytes) << "the broken file was changed";
         EXPECT_TRUE(ReadBytes(dir + "/" + broken[0] + "-wal") == damagedWal) << "its -wal was not kept";
@@ -502,8 +503,8 @@ TEST_F(PlayerPrefsFileTest, FileThatCannotBeOpenedIsLeftAloneAndPrefsStayInMemor
         ASSERT_TRUE(locker.Exec("BEGIN EXCLUSIVE"));
         LogCapture log;
         EXPECT_FALSE(PlayerPrefs::Open(file));
-        EXPECT_TRUE(log.Contains(LogLevel::Error,
-                                 PrefStore::CannotOpenMessage(PlayerPrefs::kFileName, "database is locked")))
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, PrefStore::CannotOpenMessage(PlayerPrefs::kFileName, "database is locked")))
             << (log.Lines().empty() ? std::string("no log line") : log.Lines().front().text);
         EXPECT_TRUE(BrokenFiles().empty());
     }
@@ -520,9 +521,10 @@ TEST_F(PlayerPrefsFileTest, RowsOfUnknownTypeOrBadValueAreSkippedWithAWarning) {
     {
         RawDb raw(file);
         ASSERT_TRUE(raw.Exec("PRAGMA ignore_check_constraints=ON"));
-        ASSERT_TRUE(raw.Exec("INSERT INTO prefs(key, type, value) VALUES "
-                             "('odd', 'blob', x'00'), ('wordy', 'int', 'twelve'), "
-                             "('huge', 'int', 1099511627776), ('binary', 'string', x'4142')"));
+        ASSERT_TRUE(
+            raw.Exec("INSERT INTO prefs(key, type, value) VALUES "
+                     "('odd', 'blob', x'00'), ('wordy', 'int', 'twelve'), "
+                     "('huge', 'int', 1099511627776), ('binary', 'string', x'4142')"));
     }
     LogCapture log;
     ASSERT_TRUE(PlayerPrefs::Open(file));
@@ -616,5 +618,5 @@ TEST_F(PlayerPrefsCrashTest, KilledDuringSaveLeavesTheLastCompletedSaveWhole) {
     }
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -67,7 +67,7 @@ protected:
     Host* host = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Routines, FirstSegmentRunsInsideTheCallThenOneSegmentPerFrame) {
     host->StartCoroutine(host->Steps());
@@ -155,7 +155,8 @@ TEST_F(Routines, StopByHandleAllOnHostDeactivationAndDestruction) {
     host->GetGameObject().SetActive(false);
     EXPECT_FALSE(host->StartCoroutine(host->Forever()));
     Log::SetEchoToStderr(true);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Coroutine couldn't be started because the game object 'Host' is inactive!"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Coroutine couldn't be started because the game object 'Host' is inactive!"));
     host->GetGameObject().SetActive(true);
 
     host->StartCoroutine(host->Forever());
@@ -194,8 +195,8 @@ TEST(FixedSteps, CountPerFrameFollowsScaledTime) {
         int frames;
         int expectedSteps;
     } cases[] = {
-        {0.02, 1, 10, 10},     {1.0 / 60, 1, 60, 50}, {1.0 / 30, 1, 30, 50}, {0.02, 0.5f, 10, 5},
-        {0.02, 0, 100, 0},     {0.1, 2, 5, 50},       {1.0, 1, 1, 16},       {0.01, 1, 7, 3},
+        {0.02, 1, 10, 10}, {1.0 / 60, 1, 60, 50}, {1.0 / 30, 1, 30, 50}, {0.02, 0.5f, 10, 5},
+        {0.02, 0, 100, 0}, {0.1, 2, 5, 50},       {1.0, 1, 1, 16},       {0.01, 1, 7, 3},
     };
     for (const Case& c : cases) {
         World::Reset();

@@ -26,7 +26,7 @@ protected:
     GameObject* child = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Transforms, WorldPositionFollowsParentMoveTurnAndScale) {
     Transform& p = parent->GetTransform();

@@ -84,7 +84,9 @@ protected:
         TapNamed(button);
         Seconds(0.6);
     }
-    static ButtonBuyArrows* Pack(int number) { return Named("buy" + std::to_string(number))->GetComponent<ButtonBuyArrows>(); }
+    static ButtonBuyArrows* Pack(int number) {
+        return Named("buy" + std::to_string(number))->GetComponent<ButtonBuyArrows>();
+    }
     static ButtonBuyArrows* PackOf(int kind) {
         for (int i = 1; GameObject* o = GameObject::Find("buy" + std::to_string(i)); ++i)
             if (o->GetComponent<ButtonBuyArrows>()->type == kind) return o->GetComponent<ButtonBuyArrows>();
@@ -284,7 +286,8 @@ TEST_F(ArrowShopTest, TheLastTreasureBoughtBackDisablesItsOfferAtOnceAndSurvives
 }
 
 TEST_F(ArrowShopTest, FliesAreSoldOnTheDragonsDaysOnly) {
-    for (const auto& [day, sold] : {std::pair{2, false}, std::pair{3, true}, std::pair{39, true}, std::pair{40, false}}) {
+    for (const auto& [day, sold] :
+         {std::pair{2, false}, std::pair{3, true}, std::pair{39, true}, std::pair{40, false}}) {
         gm->dayCount = day;
         gm->flies = 4;
         gm->amountOfCoins = 20000;
@@ -373,8 +376,9 @@ TEST(ShopContentTest, TheGamesFileReadsCleanAndBadEntriesKeepTheBuiltInValues) {
     EXPECT_EQ(c.upgradePrices[4], 999);
     EXPECT_EQ(c.lifePrice, d.lifePrice);
     EXPECT_EQ(c.fliesPrice, 12);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Shop content: test.json: life is not a whole number of coins "
-                                                         "from 0 to 1000000; the built-in one is used"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Shop content: test.json: life is not a whole number of coins "
+                             "from 0 to 1000000; the built-in one is used"));
     EXPECT_EQ(ShopContent::Parse("[1, 2]", "list.json").packs.size(), d.packs.size());
 }
 

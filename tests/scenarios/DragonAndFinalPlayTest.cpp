@@ -110,7 +110,8 @@ protected:
         std::string lines = R"({"when": ")" + when + R"(", "after": )" + std::to_string(first) + R"(, "dump": "@)" +
                             prefix + "0.json\"}\n";
         for (int i = 1; i < dumps; ++i)
-            lines += R"({"after": )" + std::to_string(step) + R"(, "dump": "@)" + prefix + std::to_string(i) + ".json\"}\n";
+            lines +=
+                R"({"after": )" + std::to_string(step) + R"(, "dump": "@)" + prefix + std::to_string(i) + ".json\"}\n";
         return lines;
     }
 };
@@ -125,8 +126,9 @@ TEST_F(DragonAndFinalPlayTest, AFlyShotFromTheGunFeedsTheDragonAndTenFliesBuyIts
     // The day's first fly, watched from 3 to 6 seconds after it came.
     constexpr float kFirst = 3, kStep = 0.1f;
     constexpr int kDumps = 31;
-    ASSERT_EQ(Run("probe", Script(touchAtNine + Watch("Fly(Clone)", kFirst, "fly", kDumps, kStep) +
-                                 R"({"after": 0.1, "quit": true}
+    ASSERT_EQ(Run("probe",
+                  Script(touchAtNine + Watch("Fly(Clone)", kFirst, "fly", kDumps, kStep) +
+                         R"({"after": 0.1, "quit": true}
 )"),
                   kFrames)
                   .exitCode,
@@ -205,15 +207,18 @@ TEST_F(DragonAndFinalPlayTest, AFlyShotFromTheGunFeedsTheDragonAndTenFliesBuyIts
 // The upgraded fire arrow flown over the day's first pair of balloons and set off by a second
 // tap bursts both; the upgraded metal arrow tapped there bursts into twelve shurikens.
 TEST_F(DragonAndFinalPlayTest, ASecondTapSetsOffTheBombAndTheShurikenBurst) {
-    const std::vector<std::pair<std::string, int>> arrows = {
-        {PrefKeys::arrowAmount[2].name, 5}, {PrefKeys::arrowStatus[2].name, 1},
-        {PrefKeys::arrowAmount[3].name, 5}, {PrefKeys::arrowStatus[3].name, 1}};
+    const std::vector<std::pair<std::string, int>> arrows = {{PrefKeys::arrowAmount[2].name, 5},
+                                                             {PrefKeys::arrowStatus[2].name, 1},
+                                                             {PrefKeys::arrowAmount[3].name, 5},
+                                                             {PrefKeys::arrowStatus[3].name, 1}};
     PrepareAt(3, arrows);
     // The first formation, watched from 2 to 3 seconds after its first balloon came.
     constexpr float kFirst = 2, kStep = 0.1f;
     constexpr int kDumps = 11;
-    ASSERT_EQ(Run("probe", Script(std::string(kIntoTheDay) + R"({"after": 2, "dump": "@rest.json"}
-)" + Watch("BalloonLeft", kFirst, "pair", kDumps, kStep) + R"({"after": 0.1, "quit": true}
+    ASSERT_EQ(Run("probe",
+                  Script(std::string(kIntoTheDay) + R"({"after": 2, "dump": "@rest.json"}
+)" + Watch("BalloonLeft", kFirst, "pair", kDumps, kStep) +
+                         R"({"after": 0.1, "quit": true}
 )"),
                   kFrames)
                   .exitCode,
@@ -248,11 +253,12 @@ TEST_F(DragonAndFinalPlayTest, ASecondTapSetsOffTheBombAndTheShurikenBurst) {
         PrepareAt(3, arrows);
         float travel = 0;
         const std::string shot = Shot(rest, "BalloonLeft", 2.5f, SpeedOf(kind.arrow), above, travel);
-        ASSERT_EQ(Run(kind.arrow, Script(std::string(kIntoTheDay) + R"({"after": 2, "tap": ")" + kind.radio +
-                                         R"("}
+        ASSERT_EQ(Run(kind.arrow,
+                      Script(std::string(kIntoTheDay) + R"({"after": 2, "tap": ")" + kind.radio +
+                             R"("}
 )" + shot + R"({"after": 0.05, "dump": "@flying.json"}
 )" + SecondTap(travel - 0.1f) +
-                                         R"({"after": 0.05, "dump": "@tapped.json"}
+                             R"({"after": 0.05, "dump": "@tapped.json"}
 {"after": 0.5, "dump": "@after.json"}
 {"after": 0.1, "quit": true}
 )"),
@@ -299,7 +305,8 @@ TEST_F(DragonAndFinalPlayTest, TheFinalBattleComesWithItsWavesAndEndsInVictoryOr
     EXPECT_EQ((*machine)["tag"], "finalboss");
     EXPECT_EQ(Component(boss, "FinalBoss")["state"], 0) << "not active";
     int balloons = 0;
-    for (const json& o : boss["objects"]) balloons += o.value("tag", "") == "balloon" && o["parent"] == "FinalBoss(Clone)";
+    for (const json& o : boss["objects"])
+        balloons += o.value("tag", "") == "balloon" && o["parent"] == "FinalBoss(Clone)";
     EXPECT_GE(balloons, 3);
     EXPECT_EQ(Component(boss, "FinalBoss")["balloons"].size(), static_cast<std::size_t>(balloons));
 

@@ -39,7 +39,7 @@ GameRun RunGame(const std::string& name, const std::string& args, const std::str
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HeadlessRun, FramesAndStateDump) {
     GameRun r = RunGame("frames", "--frames 120 --scene _menu");
@@ -53,7 +53,8 @@ TEST(HeadlessRun, FramesAndStateDump) {
     EXPECT_TRUE(r.dump["singletons"]["GameManager"]["dayCount"].is_number());
     bool sawPlay = false;
     for (const auto& o : r.dump["objects"]) {
-        for (const char* key : {"name", "tag", "active", "position", "parent", "components"}) EXPECT_TRUE(o.contains(key)) << key;
+        for (const char* key : {"name", "tag", "active", "position", "parent", "components"})
+            EXPECT_TRUE(o.contains(key)) << key;
         EXPECT_EQ(o["position"].size(), 3u);
         if (o["components"].contains("ButtonPlay")) {
             sawPlay = true;
@@ -100,6 +101,7 @@ TEST(HeadlessRun, ScreenshotOfAWorld) {
     EXPECT_GT(sky[2], sky[0]);  // blue above
     EXPECT_NE(std::vector<int>(sky, sky + 3), std::vector<int>(ground, ground + 3));
 
-    GameRun late = RunGame("late-shot", "--scene _gallery --frames 3 --screenshot-frame 9 --screenshot " + shot.string());
+    GameRun late =
+        RunGame("late-shot", "--scene _gallery --frames 3 --screenshot-frame 9 --screenshot " + shot.string());
     EXPECT_EQ(late.exitCode, 1);
 }

@@ -121,7 +121,8 @@ TEST_F(NewcomerPlayTest, ContinueResumesTheSavedDayAndARestartReturnsToItsStart)
         engine::PlayerPrefs::SetInt(PrefKeys::lastScore.name, 4200);
         engine::PlayerPrefs::SetInt(PrefKeys::arrowAmount[1].name, 7);
         for (const char* panel : PrefKeys::helpPanels) engine::PlayerPrefs::SetInt(panel, 1);
-        for (const char* flag : {PrefKeys::gunPractice, PrefKeys::arrowShopOnDay2}) engine::PlayerPrefs::SetInt(flag, 1);
+        for (const char* flag : {PrefKeys::gunPractice, PrefKeys::arrowShopOnDay2})
+            engine::PlayerPrefs::SetInt(flag, 1);
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     });
     const Launch run = Run("returning", Script(R"({"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}

@@ -28,7 +28,8 @@ protected:
     // A save at `lastDay` past the intro, the gun practice and every help panel but one.
     void PrepareAt(int lastDay, std::vector<std::pair<std::string, int>> keys,
                    const std::string& helpLeftUnseen = "") const {
-        keys.insert(keys.end(), {{PrefKeys::veryFirstRun, 1}, {PrefKeys::gunPractice, 1}, {PrefKeys::lastDay.name, lastDay}});
+        keys.insert(keys.end(),
+                    {{PrefKeys::veryFirstRun, 1}, {PrefKeys::gunPractice, 1}, {PrefKeys::lastDay.name, lastDay}});
         for (const char* panel : PrefKeys::helpPanels)
             if (panel != helpLeftUnseen) keys.emplace_back(panel, 1);
         Prepare(keys);
@@ -80,11 +81,11 @@ TEST_F(ProgressionPlayTest, ADayWonCountsItsSummaryAndPaysOnlyThroughNextOrMenu)
         std::filesystem::remove_all(dir / "data");
         for (const char* file : {"shown.json", "counting.json", "asked.json", "after.json"})
             std::filesystem::remove(dir / file);
-        const Launch run = Run(way.name,
-                               Script(std::string(R"({"when": "NextDayPanel", "after": 0.05, "dump": "@shown.json"}
+        const Launch run =
+            Run(way.name, Script(std::string(R"({"when": "NextDayPanel", "after": 0.05, "dump": "@shown.json"}
 {"after": 0.2, "dump": "@counting.json"}
 )") + way.leave + "{\"after\": 0, \"quit\": true}\n"),
-                               "--autoplay");
+                "--autoplay");
         ASSERT_EQ(run.exitCode, 0);
 
         const json shown = Read(File("shown.json"));
@@ -150,10 +151,10 @@ TEST_F(ProgressionPlayTest, TheFirstShopGuidesToAPackAndSellsPacksAndUpgradesByT
     const int normalPack = shop["packs"][0]["price"], multiPack = shop["packs"][1]["price"];
     const int normalUpgrade = shop["upgrades"]["normal"];
     ASSERT_GT(shop["upgrades"]["multi"].get<int>(), 0);
-    PrepareAt(1,
-              {{PrefKeys::amountOfCoins.name, normalPack + 2 * multiPack + normalUpgrade},
-               {PrefKeys::lastScore.name, 4890}},
-              "help_double_arrow");
+    PrepareAt(
+        1,
+        {{PrefKeys::amountOfCoins.name, normalPack + 2 * multiPack + normalUpgrade}, {PrefKeys::lastScore.name, 4890}},
+        "help_double_arrow");
     const Launch run = Run("shop", Script(R"({"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}
 {"after": 1.5, "tap": "MenuButtonContinue"}
 {"when": "ArrowShopPanel", "after": 1.5, "tap": "ButtonBack"}
@@ -294,9 +295,11 @@ TEST_F(ProgressionPlayTest, TheAchievementsListScrollsGlidesAndStopsAtBothEnds) 
     Prepare({{PrefKeys::veryFirstRun, 1}});
     std::string flicksUp, flicksDown;
     for (int i = 0; i < 5; ++i)
-        flicksUp += R"({"after": 0.2, "drag": {"from": [1024, 200], "to": [1024, 900], "duration": 0.1}})" "\n";
+        flicksUp += R"({"after": 0.2, "drag": {"from": [1024, 200], "to": [1024, 900], "duration": 0.1}})"
+                    "\n";
     for (int i = 0; i < 6; ++i)
-        flicksDown += R"({"after": 0.2, "drag": {"from": [1024, 900], "to": [1024, 200], "duration": 0.1}})" "\n";
+        flicksDown += R"({"after": 0.2, "drag": {"from": [1024, 900], "to": [1024, 200], "duration": 0.1}})"
+                      "\n";
     const Launch run = Run("list", Script(R"({"when": "MenuScript", "after": 2, "tap": "ButtonAchievements"}
 {"when": "AchievementsPanel", "after": 1.5, "dump": "@opened.json"}
 {"after": 0, "drag": {"from": [1024, 300], "to": [1024, 700], "duration": 0.4}}

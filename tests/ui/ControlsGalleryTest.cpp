@@ -1,5 +1,6 @@
 #include "ui/ControlsGallery.h"
 
+#include "combat/TouchManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -9,7 +10,6 @@
 #include "ui/GenericRadioGroup.h"
 #include "ui/GenericSlider.h"
 #include "ui/RadioGroup.h"
-#include "combat/TouchManager.h"
 
 #include "support/WorldTest.h"
 

@@ -3,13 +3,13 @@
 #include "util/ScaleTween.h"
 #include "util/TranslateTween.h"
 
-#include "support/TestColorable.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "support/TestColorable.h"
 
 #include "support/WorldTest.h"
 

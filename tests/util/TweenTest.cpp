@@ -1,6 +1,5 @@
 #include "util/Tween.h"
 
-#include "support/TestColorable.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -8,6 +7,7 @@
 #include "engine/Material.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "support/TestColorable.h"
 
 #include "support/WorldTest.h"
 
