@@ -4,6 +4,7 @@
 #include "app/GalleryScene.h"
 #include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
+#include "app/Services.h"
 #include "combat/AutoPlayer.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
@@ -57,6 +58,7 @@ int RunApp(int argc, char** argv) {
 
     SetGalleryView(o.world, o.dusk, o.wipe);
     SetGalleryPhysics(o.physics);
+    InstallServices();
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;
