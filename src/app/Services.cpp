@@ -1,9 +1,13 @@
 #include "app/Services.h"
 
+#include "app/PanelStackService.h"
 #include "engine/Installed.h"
 
 namespace hamfall {
 
-void InstallServices() {}
+void InstallServices() {
+    static PanelStackService panelStack;
+    engine::Installed<IPanelStack>::Install(&panelStack);
+}
 
 }  // namespace hamfall
