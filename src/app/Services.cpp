@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include "app/AlertsService.h"
 #include "app/PanelStackService.h"
 #include "engine/Installed.h"
 
@@ -8,6 +9,8 @@ namespace hamfall {
 void InstallServices() {
     static PanelStackService panelStack;
     engine::Installed<IPanelStack>::Install(&panelStack);
+    static AlertsService alerts;
+    engine::Installed<IAlerts>::Install(&alerts);
 }
 
 }  // namespace hamfall
