@@ -26,7 +26,7 @@
 #include "ui/PauseOnFocusLoss.h"
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include <array>
 #include <string>

@@ -12,7 +12,7 @@
 #include "game/IntroScript.h"
 #include "game/ScreenAnchor.h"
 #include "ui/ButtonSkipIntro.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

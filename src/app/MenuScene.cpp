@@ -23,7 +23,7 @@
 #include "ui/MenuButtonNew.h"
 #include "ui/MenuButtonNewReset.h"
 #include "ui/MenuButtonNewStart.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include <string>
 

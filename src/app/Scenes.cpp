@@ -1,16 +1,16 @@
 #include "app/Scenes.h"
 
+#include "app/ControlsGallery.h"
+#include "app/DayCycleGallery.h"
+#include "app/FormationGallery.h"
 #include "app/GalleryScene.h"
+#include "app/HelpGallery.h"
 #include "app/InGameScene.h"
 #include "app/IntroScene.h"
 #include "app/MenuScene.h"
+#include "app/ParticleGallery.h"
 #include "app/StartupScene.h"
 #include "app/WinnerScene.h"
-#include "combat/FormationGallery.h"
-#include "game/DayCycleGallery.h"
-#include "game/ParticleGallery.h"
-#include "ui/ControlsGallery.h"
-#include "ui/HelpGallery.h"
 
 namespace hamfall {
 

@@ -9,7 +9,7 @@
 #include "engine/TextLabel.h"
 #include "game/Init.h"
 #include "game/WorldTemplates.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 namespace hamfall {
 

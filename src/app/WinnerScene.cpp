@@ -13,7 +13,7 @@
 #include "game/GameManager.h"
 #include "game/WorldTemplates.h"
 #include "ui/ButtonMenuWinner.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

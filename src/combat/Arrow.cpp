@@ -1,4 +1,5 @@
 #include "combat/Arrow.h"
+#include "util/View.h"
 
 #include "combat/Balloon.h"
 #include "combat/CombatTags.h"
@@ -62,7 +63,7 @@ void Arrow::Awake() {
     isCallbacActive = false;
     nrOfChildren = childrenFinished = 0;
     isDestroyed = false;
-    escapeHeight = Balloon::VisibleTop() + kEscapeMargin;
+    escapeHeight = View::TopEdge() + kEscapeMargin;
 }
 
 void Arrow::Start() { balloonsDestroyed = goodHits = 0; }

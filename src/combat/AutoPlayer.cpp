@@ -1,4 +1,5 @@
 #include "combat/AutoPlayer.h"
+#include "util/View.h"
 
 #include "combat/Arrow.h"
 #include "combat/ArrowHeavyUpgraded.h"
@@ -666,8 +667,8 @@ bool AutoPlayer::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
         auto it = claims.find(Key(o));
         return it == claims.end() ? 0 : it->second.damage;
     };
-    const float reachTop = static_cast<float>(Balloon::VisibleTop()) + kReachAboveTop;
-    const float saveLine = static_cast<float>(Balloon::VisibleTop() + kTreasureEscapeMargin) - kTreasureThrow;
+    const float reachTop = static_cast<float>(View::TopEdge()) + kReachAboveTop;
+    const float saveLine = static_cast<float>(View::TopEdge() + kTreasureEscapeMargin) - kTreasureThrow;
     int arrowsLeft = 0;
     for (int a : ammo) arrowsLeft += std::max(a, 0);
 
@@ -984,7 +985,7 @@ bool AutoPlayer::PlayTheDay() {
     if (Special* special = timesSecondTaps ? Pending() : nullptr) {
         engine::GameObject* arrow = special->arrow.Get();
         const engine::Rigidbody* body = arrow->GetComponent<engine::Rigidbody>();
-        const float viewTop = static_cast<float>(Balloon::VisibleTop()) + kReachAboveTop;
+        const float viewTop = static_cast<float>(View::TopEdge()) + kReachAboveTop;
         if (!SecondTapNow(special->kind, arrow->GetTransform().Position(), body ? body->Velocity() : engine::Vector3{},
                           SecondTapTargets(), kTapDelay, thinkInterval, viewTop))
             return false;

@@ -14,7 +14,7 @@
 #include "game/ParticleFX.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
-#include "ui/PanelManager.h"
+#include "util/View.h"
 
 #include <cmath>
 #include <vector>
@@ -59,12 +59,10 @@ bool Balloon::IsMovingState(PlayState playState) {
     }
 }
 
-int Balloon::VisibleTop() { return engine::Mathf::RoundToInt(PanelManager::SizeRatio() * 1536.0f); }
-
 void Balloon::Awake() {
     autoDamage = 0;
     initialHP = HP;
-    escapeHeight = VisibleTop() + kEscapeMargin;
+    escapeHeight = View::TopEdge() + kEscapeMargin;
     if (isBoss) rightLimit = bossRightLimit;
     engine::Transform& t = GetTransform();
     if (t.ChildCount() > 0) ballJoint = t.GetChild(0)->GetGameObject().GetComponent<engine::Rigidbody>();

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "game/PlayState.h"
+#include "util/View.h"
 
 #include <functional>
 #include <string>
@@ -41,8 +42,6 @@ public:
 
     /// The play states in which balloons are driven and burn.
     static bool IsMovingState(PlayState playState);
-    /// The visible top edge of the view: RoundToInt(panelSizeRatio × 1536).
-    static int VisibleTop();
     /// Above the visible top, the margin after which a balloon has left the game.
     static constexpr int kEscapeMargin = 256;
     /// The lift setting at which a balloon hangs still: the climb is `speed` − this.

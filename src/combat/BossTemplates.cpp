@@ -26,9 +26,9 @@
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/Sprite.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
 #include "util/ContentReader.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

@@ -15,8 +15,8 @@
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/Spawn.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

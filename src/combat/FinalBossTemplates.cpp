@@ -13,9 +13,9 @@
 #include "engine/Sprite.h"
 #include "game/Rotate.h"
 #include "game/Spawn.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
 #include "util/ContentReader.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

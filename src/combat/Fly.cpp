@@ -1,4 +1,5 @@
 #include "combat/Fly.h"
+#include "util/View.h"
 
 #include "combat/Balloon.h"
 #include "combat/Fluffy.h"
@@ -38,7 +39,7 @@ Fluffy* DragonOnScene() {
 void Fly::Awake() {
     sound = 0;
     isActive = true;
-    escapeHeight = Balloon::VisibleTop() + kEscapeMargin;
+    escapeHeight = View::TopEdge() + kEscapeMargin;
 }
 
 void Fly::Start() {

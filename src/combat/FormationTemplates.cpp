@@ -17,9 +17,9 @@
 #include "game/DayContent.h"
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
 #include "util/ContentReader.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

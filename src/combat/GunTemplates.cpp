@@ -15,7 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

@@ -21,9 +21,9 @@
 #include "engine/Sprite.h"
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
-#include "ui/PanelManager.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/SceneBuilding.h"
+#include "util/View.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,6 @@ using nlohmann::json;
 constexpr const char* kContentFile = "pickups.json";
 constexpr const char* kCollection = "combat";
 constexpr const char* kSkullPath = "Pickups/Skull";
-constexpr float kReferenceHeight = 1536;
 // A content file is a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 // The icon sits just in front of its base.
@@ -112,8 +111,6 @@ private:
     std::string source;
     std::string section;
 };
-
-int TopEdge() { return engine::Mathf::RoundToInt(PanelManager::SizeRatio() * kReferenceHeight); }
 
 // ---- The carrier --------------------------------------------------------------------------------
 
@@ -295,8 +292,6 @@ PickupContent PickupContent::Load(const std::string& path) {
     return c;
 }
 
-int VisibleTopEdge() { return TopEdge(); }
-
 void RegisterPickupTemplates() {
     engine::Resources::Register(Spawn::kAddonPath, [] { return BuildCarrier(PickupContent::Game()); });
     engine::Resources::Register(kSkullPath, [] { return BuildSkull(PickupContent::Game()); });
@@ -305,7 +300,7 @@ void RegisterPickupTemplates() {
 
 engine::GameObject* CreateTriggers(engine::Transform* parent) {
     const PickupContent& c = PickupContent::Game();
-    const float top = static_cast<float>(VisibleTopEdge());
+    const float top = static_cast<float>(View::TopEdge());
     engine::GameObject* upper =
         Trigger<TopTrigger>("TopTrigger", top + c.topTriggerMargin + c.triggerThickness / 2, c, parent);
     Trigger<BottomTrigger>("BottomTrigger", c.bottomTriggerTop - c.triggerThickness / 2, c, parent);

@@ -67,7 +67,4 @@ void RegisterPickupTemplates();
 /// and below the bottom edge, where the entering enemies do not reach. Returns the top one.
 engine::GameObject* CreateTriggers(engine::Transform* parent);
 
-/// The visible top edge: the nearest integer to the panel size ratio × 1536.
-int VisibleTopEdge();
-
 }  // namespace hamfall

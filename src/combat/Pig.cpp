@@ -1,4 +1,5 @@
 #include "combat/Pig.h"
+#include "util/View.h"
 
 #include "combat/Balloon.h"
 #include "combat/CombatTags.h"
@@ -91,7 +92,7 @@ void Pig::Awake() {
         // The collection drawn for this game names its ham sprite after the pig.
         if (hamSpriteId < 0) hamSpriteId = own->Collection()->GetSpriteIdByName(kHamSpriteFallback);
     }
-    escapeHeight = Balloon::VisibleTop() + kEscapeMargin;
+    escapeHeight = View::TopEdge() + kEscapeMargin;
 }
 
 void Pig::FixedUpdate() {

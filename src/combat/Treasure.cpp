@@ -1,4 +1,5 @@
 #include "combat/Treasure.h"
+#include "util/View.h"
 
 #include "combat/Balloon.h"
 #include "combat/CombatTags.h"
@@ -12,7 +13,7 @@
 namespace hamfall {
 
 void Treasure::Awake() {
-    escapeHeight = Balloon::VisibleTop() + kEscapeMargin;
+    escapeHeight = View::TopEdge() + kEscapeMargin;
     isActive = true;
 }
 

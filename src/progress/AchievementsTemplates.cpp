@@ -11,8 +11,8 @@
 #include "progress/AchievementItem.h"
 #include "progress/AchievementsPanel.h"
 #include "ui/ButtonHideAchievements.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 namespace hamfall {
 

@@ -17,8 +17,8 @@
 #include "ui/ConfirmNo.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/ConfirmYes.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

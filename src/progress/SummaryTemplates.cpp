@@ -15,8 +15,8 @@
 #include "ui/ButtonRestartGameOver.h"
 #include "ui/ButtonRestartNextDay.h"
 #include "ui/PanelTemplates.h"
-#include "ui/SceneBuilding.h"
 #include "util/ContentFile.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

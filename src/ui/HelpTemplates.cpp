@@ -21,8 +21,8 @@
 #include "ui/MainMenuHelpScreens.h"
 #include "ui/OptionsPanel.h"
 #include "ui/PointingHand.h"
-#include "ui/SceneBuilding.h"
 #include "ui/ViolenceSwitch.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

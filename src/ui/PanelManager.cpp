@@ -17,6 +17,7 @@
 #include "ui/PanelTemplates.h"
 #include "ui/PanelsBase.h"
 #include "ui/PointingHand.h"
+#include "util/View.h"
 
 #include <algorithm>
 #include <optional>
@@ -47,11 +48,7 @@ PanelManager* PanelManager::Create() {
     return engine::GameObject::Create("PanelManager")->AddComponent<PanelManager>();
 }
 
-float PanelManager::ScreenSizeRatio() {
-    const float width = static_cast<float>(engine::Screen::Width());
-    if (width <= 0) return 1;
-    return static_cast<float>(engine::Screen::Height()) / (width / 2048.0f * 1536.0f);
-}
+float PanelManager::ScreenSizeRatio() { return View::SizeRatio(); }
 
 float PanelManager::SizeRatio() {
     if (const PanelManager* pm = GetInstance()) return pm->panelSizeRatio;

@@ -21,7 +21,7 @@
 #include "ui/ConfirmPanel.h"
 #include "ui/ConfirmYes.h"
 #include "ui/PausePanel.h"
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,6 +7,7 @@
 #include "combat/Pig.h"
 #include "combat/Stabilizer.h"
 #include "combat/Treasure.h"
+#include "util/View.h"
 
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationClip.h"
@@ -850,7 +851,7 @@ TEST_F(BalloonPigTest, APigCarriesOneOfItsSevenTreasuresAndLeavesAboveTheTop) {
     EXPECT_EQ(pig->TrasureIds[3], treasures->GetSpriteIdByName("treasure_necklace"));
     EXPECT_EQ(pig->TreasureBase->SpriteId(), pig->TrasureIds[3]);
     for (int id : pig->TrasureIds) EXPECT_GE(id, 0);
-    EXPECT_EQ(pig->escapeHeight, Balloon::VisibleTop() + 64);
+    EXPECT_EQ(pig->escapeHeight, View::TopEdge() + 64);
 
     // Floating out with its treasure, held above its head: the treasure is stolen first, once.
     engine::Handle<GameObject> object = &pig->GetGameObject();
@@ -865,7 +866,7 @@ TEST_F(BalloonPigTest, APigCarriesOneOfItsSevenTreasuresAndLeavesAboveTheTop) {
 // ---- Treasures ----------------------------------------------------------------------------------
 
 TEST_F(BalloonPigTest, ADroppedTreasureDoesNotCountForASecondThenIsStolenAboveTheTopOnce) {
-    const int top = Balloon::VisibleTop();
+    const int top = View::TopEdge();
     GameObject* o = GameObject::Create("Treasure");
     o->SetTag(tags::kTreasure);
     o->GetTransform().SetPosition({500, static_cast<float>(top) + 200, 0});
@@ -885,7 +886,7 @@ TEST_F(BalloonPigTest, ADroppedTreasureDoesNotCountForASecondThenIsStolenAboveTh
 }
 
 TEST_F(BalloonPigTest, ATreasureThatFallsBackWithinItsGraceIsNotStolen) {
-    const int top = Balloon::VisibleTop();
+    const int top = View::TopEdge();
     GameObject* o = GameObject::Create("Treasure");
     o->GetTransform().SetPosition({500, static_cast<float>(top) + 30, 0});
     Treasure* t = o->AddComponent<Treasure>();

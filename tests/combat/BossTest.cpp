@@ -17,6 +17,7 @@
 #include "combat/Shield.h"
 #include "combat/TopTrigger.h"
 #include "combat/TwoBalloons.h"
+#include "util/View.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Collider.h"
@@ -494,7 +495,7 @@ protected:
         spawner->currentPlayState = PlayState::BOSS;
         gm->State = GameState::PLAYING;
         engine::Time::SetTimeScale(1);
-        top = Trigger("TopTrigger", Balloon::VisibleTop() + 300.0f);
+        top = Trigger("TopTrigger", View::TopEdge() + 300.0f);
         top->AddComponent<TopTrigger>();
         bottom = Trigger("BottomTrigger", -700);
         bottom->AddComponent<BottomTrigger>();

@@ -27,6 +27,7 @@
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
 #include "util/Tween.h"
+#include "util/View.h"
 
 #include "support/GameHooks.h"
 #include "support/TempStore.h"
@@ -128,7 +129,7 @@ protected:
     }
 
     static float TopTriggerFloor() {
-        return static_cast<float>(VisibleTopEdge()) + PickupContent::Game().topTriggerMargin;
+        return static_cast<float>(View::TopEdge()) + PickupContent::Game().topTriggerMargin;
     }
     static float BottomTriggerCeiling() { return PickupContent::Game().bottomTriggerTop; }
 
@@ -333,7 +334,7 @@ TEST_F(EdgeTest, TheTriggersSitAboveTheMarginsAndBelowTheEntry) {
     const engine::Bounds up = top->GetComponent<engine::BoxCollider>()->GetBounds();
     const engine::Bounds down = bottom->GetComponent<engine::BoxCollider>()->GetBounds();
     // Balloons leave 256 above the top: the trigger must not take them (or their pigs) earlier.
-    EXPECT_GE(up.Min().y, VisibleTopEdge() + 256.0f);
+    EXPECT_GE(up.Min().y, View::TopEdge() + 256.0f);
     EXPECT_LE(down.Max().y, -150.0f);
     for (const engine::Bounds& b : {up, down}) {
         EXPECT_LE(b.Min().x, 0);
@@ -356,7 +357,7 @@ GameObject* LooseTreasure(Vector3 at) {
 
 TEST_F(EdgeTest, ADroppedTreasureHasASecondOfGraceBeforeItCountsAsStolen) {
     SetPlay(PlayState::PLAYING);
-    const float above = VisibleTopEdge() + 64.0f + 40;
+    const float above = View::TopEdge() + 64.0f + 40;
     engine::Handle<GameObject> treasure = LooseTreasure({500, above, 0});
     treasure->GetComponent<Treasure>()->Deactivate();
     RunFor(0.9f);
@@ -370,7 +371,7 @@ TEST_F(EdgeTest, ADroppedTreasureHasASecondOfGraceBeforeItCountsAsStolen) {
 TEST_F(EdgeTest, TheEighthStolenTreasureEndsTheGame) {
     SetPlay(PlayState::PLAYING);
     gm->stolenTreasures = LostTreasureDisplay::kTreasures - 1;
-    LooseTreasure({500, VisibleTopEdge() + 100.0f, 0});
+    LooseTreasure({500, View::TopEdge() + 100.0f, 0});
     RunFor(0.1f);
     EXPECT_EQ(gm->stolenTreasures, LostTreasureDisplay::kTreasures);
     EXPECT_EQ(spawner->currentPlayState, PlayState::GAMEOVER);

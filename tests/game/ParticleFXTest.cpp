@@ -1,5 +1,6 @@
 #include "game/ParticleFX.h"
 
+#include "app/ParticleGallery.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
@@ -8,7 +9,6 @@
 #include "engine/SceneManager.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
-#include "game/ParticleGallery.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>

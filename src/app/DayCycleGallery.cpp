@@ -1,4 +1,4 @@
-#include "game/DayCycleGallery.h"
+#include "app/DayCycleGallery.h"
 
 #include "engine/Camera.h"
 #include "engine/Component.h"

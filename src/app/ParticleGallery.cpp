@@ -1,4 +1,4 @@
-#include "game/ParticleGallery.h"
+#include "app/ParticleGallery.h"
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"

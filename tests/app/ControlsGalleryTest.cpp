@@ -1,4 +1,4 @@
-#include "ui/ControlsGallery.h"
+#include "app/ControlsGallery.h"
 
 #include "combat/TouchManager.h"
 #include "engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "combat/FormationGallery.h"
+#include "app/FormationGallery.h"
 
 #include "combat/Balloon.h"
 #include "combat/BalloonTemplates.h"

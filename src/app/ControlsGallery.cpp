@@ -1,4 +1,4 @@
-#include "ui/ControlsGallery.h"
+#include "app/ControlsGallery.h"
 
 #include "combat/TouchManager.h"
 #include "engine/BoxCollider.h"
@@ -25,8 +25,8 @@
 #include "ui/MenuButtonBase.h"
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
-#include "ui/SceneBuilding.h"
 #include "ui/ViolenceSwitch.h"
+#include "util/SceneBuilding.h"
 
 #include <array>
 #include <cmath>

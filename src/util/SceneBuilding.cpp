@@ -1,4 +1,4 @@
-#include "ui/SceneBuilding.h"
+#include "util/SceneBuilding.h"
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"

@@ -1,4 +1,4 @@
-#include "ui/HelpGallery.h"
+#include "app/HelpGallery.h"
 
 #include "combat/TouchManager.h"
 #include "engine/Camera.h"
