@@ -11,10 +11,24 @@
 #include "app/ParticleGallery.h"
 #include "app/StartupScene.h"
 #include "app/WinnerScene.h"
+#include "progress/AchievementsTemplates.h"
+#include "progress/ShopTemplates.h"
+#include "progress/SummaryTemplates.h"
+#include "ui/HelpTemplates.h"
+#include "ui/PanelTemplates.h"
 
 namespace hamfall {
 
+void RegisterPanelCatalogue() {
+    RegisterPanelTemplates();
+    RegisterHelpTemplates();
+    RegisterSummaryTemplates();
+    RegisterShopTemplates();
+    RegisterAchievementsTemplates();
+}
+
 void RegisterScenes() {
+    RegisterPanelCatalogue();
     RegisterGalleryScene();
     RegisterParticleGallery();
     RegisterFormationGallery();

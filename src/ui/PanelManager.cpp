@@ -8,13 +8,9 @@
 #include "game/BackgroundManager.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
-#include "progress/AchievementsTemplates.h"
-#include "progress/ShopTemplates.h"
-#include "progress/SummaryTemplates.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/HandDirections.h"
 #include "ui/HelpTemplates.h"
-#include "ui/PanelTemplates.h"
 #include "ui/PanelsBase.h"
 #include "ui/PointingHand.h"
 #include "util/View.h"
@@ -74,11 +70,6 @@ void PanelManager::Awake() {
     engine::DontDestroyOnLoad(&GetGameObject());
     Instance = this;
     if (panels.empty()) panels = DefaultCatalogue();
-    RegisterPanelTemplates();
-    RegisterHelpTemplates();
-    RegisterSummaryTemplates();
-    RegisterShopTemplates();
-    RegisterAchievementsTemplates();
     if (!theHand) theHand = engine::Resources::Load(kPointingHandPath);
     PlugHooks();
 }

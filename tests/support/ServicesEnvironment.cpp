@@ -1,4 +1,5 @@
-// Every test runs with the application's services installed, as the game does.
+// Every test runs with the application's services installed and its panels registered, as the game does.
+#include "app/Scenes.h"
 #include "app/Services.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,10 @@ namespace {
 
 class ServicesEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { hamfall::InstallServices(); }
+    void SetUp() override {
+        hamfall::InstallServices();
+        hamfall::RegisterPanelCatalogue();
+    }
 };
 
 [[maybe_unused]] ::testing::Environment* const kServices = ::testing::AddGlobalTestEnvironment(new ServicesEnvironment);
