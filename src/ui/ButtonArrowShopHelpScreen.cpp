@@ -1,9 +1,0 @@
-#include "ui/ButtonArrowShopHelpScreen.h"
-
-#include "ui/CommandPatterns.h"
-
-namespace hamfall {
-
-void ButtonArrowShopHelpScreen::OnButtonPress() { CommandPatterns::ShowPanel("ArrowShopPanel"); }
-
-}  // namespace hamfall
