@@ -4,7 +4,7 @@
 #include "app/GalleryScene.h"
 #include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
-#include "combat/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
 #include "engine/Graphics.h"
