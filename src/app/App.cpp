@@ -5,7 +5,7 @@
 #include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
 #include "app/Services.h"
-#include "combat/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
 #include "engine/Graphics.h"

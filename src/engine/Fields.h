@@ -20,7 +20,8 @@ class GameObject;
 
 /// Collects a component's fields for the state dump: one `f("name", value)` per field, chained.
 /// Numbers, flags, texts, enums (as their numbers), vectors and colours (as arrays), handles
-/// (as the target's name, or null) and arrays or maps of these are written.
+/// (as the target's name, or null), records that report their own fields (a `ReportFields(Fields&)
+/// const` member: written as an object) and arrays or maps of these are written.
 class Fields {
 public:
     explicit Fields(nlohmann::json& out) : out(out) {}
@@ -45,6 +46,11 @@ public:
             return nlohmann::json::array({v.x, v.y});
         } else if constexpr (std::is_same_v<T, Color>) {
             return nlohmann::json::array({v.r, v.g, v.b, v.a});
+        } else if constexpr (requires(const T& t, Fields& f) { t.ReportFields(f); }) {
+            nlohmann::json o = nlohmann::json::object();
+            Fields f(o);
+            v.ReportFields(f);
+            return o;
         } else {
             return Composite(v);
         }

@@ -66,9 +66,19 @@ TEST_F(AutoplayDayTest, TheFirstDayPlayedToItsSummaryCountsItsScoreBalloonsPigsA
     EXPECT_EQ(progress["kill20pigs"].get<float>(), std::min(fallenPigs, 20));
     EXPECT_EQ(progress["get50treasures"].get<float>(), achievements["treasuresUntilD10"].get<float>());
 
-    // The autoplayer's own account of the day says the same.
-    EXPECT_NE(LogText().find("Autoplay: day 1 won: score " + std::to_string(dailyScore) + ","), std::string::npos);
-    EXPECT_NE(LogText().find("treasures stolen " + std::to_string(lost) + ","), std::string::npos);
+    // The autoplayer's own account of the day says the same, and nothing else is recorded yet.
+    const json& days = summary["singletons"]["AutoPlayer"]["days"];
+    ASSERT_EQ(days.size(), 2u) << days.dump();
+    const json& day = days[0];
+    EXPECT_EQ(day["day"], 1);
+    EXPECT_EQ(day["ended"], true);
+    EXPECT_EQ(day["won"], true);
+    EXPECT_EQ(day["score"], dailyScore);
+    EXPECT_EQ(day["treasuresStolen"], lost);
+    EXPECT_EQ(day["arrows"], gm["ammunition"]);
+    EXPECT_EQ(day["coins"], gm["amountOfCoins"]);
+    EXPECT_EQ(day["buys"], json::array()) << "a newcomer's first day has no shop";
+    EXPECT_EQ(days[1]["ended"], false) << "the next day is not played yet";
 }
 
 }  // namespace

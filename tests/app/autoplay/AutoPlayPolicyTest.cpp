@@ -1,4 +1,4 @@
-#include "combat/AutoPlayer.h"
+#include "app/autoplay/AutoPlayPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(AutoPlayerAim, ThePullSendsTheArrowTowardsTheTarget) {
     };
     for (const Case& c : {Case{{1000, 1000, 0}, false}, Case{{1850, 1300, 0}, false}, Case{{300, 400, 0}, true},
                           Case{{1200, 900, 0}, true}}) {
-        const Vector3 p = AutoPlayer::PullPoint(gun, c.target, c.anywhere, 300);
+        const Vector3 p = AutoPlayPolicy::PullPoint(gun, c.target, c.anywhere, 300);
         // The gun's axis as the game turns it: mode 0 the pull vector, mode 1 gun minus finger.
         const Vector3 axis = c.anywhere ? Vector3{gun.x - p.x, gun.y - p.y, 0} : Vector3{p.x - gun.x, p.y - gun.y, 0};
         const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y);
@@ -33,7 +33,7 @@ TEST(AutoPlayerAim, ThePullSendsTheArrowTowardsTheTarget) {
         EXPECT_NEAR(flight.x, want.x / wantLength, 1e-4f);
         EXPECT_NEAR(flight.y, want.y / wantLength, 1e-4f);
     }
-    EXPECT_EQ(AutoPlayer::PullPoint(gun, gun, false, 300), gun) << "no direction, no pull";
+    EXPECT_EQ(AutoPlayPolicy::PullPoint(gun, gun, false, 300), gun) << "no direction, no pull";
 }
 
 // The aim point is where the target will be when an arrow from the gun gets there.
@@ -42,17 +42,17 @@ TEST(AutoPlayerAim, LeadMeetsAMovingTarget) {
     const Vector3 at{1000, 600, 0};
     const Vector3 velocity{0, 200, 0};
     const float speed = 2000;
-    const Vector3 aim = AutoPlayer::Lead(from, at, velocity, speed);
+    const Vector3 aim = AutoPlayPolicy::Lead(from, at, velocity, speed);
     const float flight = std::sqrt((aim.x - from.x) * (aim.x - from.x) + (aim.y - from.y) * (aim.y - from.y)) / speed;
     EXPECT_NEAR(aim.y, at.y + velocity.y * flight, 1.0f);
     EXPECT_GT(aim.y, at.y);
-    EXPECT_EQ(AutoPlayer::Lead(from, at, {}, speed), at) << "a still target is aimed at directly";
-    EXPECT_EQ(AutoPlayer::Lead(from, at, velocity, 0), at);
+    EXPECT_EQ(AutoPlayPolicy::Lead(from, at, {}, speed), at) << "a still target is aimed at directly";
+    EXPECT_EQ(AutoPlayPolicy::Lead(from, at, velocity, 0), at);
 }
 
 // The right arrow for the target, and what is there when the right one has run out.
 TEST(AutoPlayerAim, TheArrowKindSuitsTheTarget) {
-    using Aimed = AutoPlayer::Aimed;
+    using Aimed = AutoPlayPolicy::Aimed;
     struct Case {
         std::array<int, 5> ammo;
         int current, hp, neighbours;
@@ -74,7 +74,7 @@ TEST(AutoPlayerAim, TheArrowKindSuitsTheTarget) {
                           Case{all, 0, 1, 0, Aimed::PIG, 2},                     // a pig: fire makes ham
                           Case{{0, -1, -1, -1, 4}, 0, 1, 0, Aimed::BALLOON, 4},  // only heavy left
                           Case{{0, 0, 0, 0, 0}, 2, 1, 0, Aimed::BALLOON, 2}}) {  // nothing at all: stay
-        EXPECT_EQ(AutoPlayer::KindFor(c.ammo, c.current, c.hp, c.neighbours, c.what), c.want)
+        EXPECT_EQ(AutoPlayPolicy::KindFor(c.ammo, c.current, c.hp, c.neighbours, c.what), c.want)
             << c.hp << " hp, " << c.neighbours << " near, aimed " << static_cast<int>(c.what);
     }
 }
@@ -89,7 +89,7 @@ TEST(AutoPlayerAim, OnlyWhatTheGunCanTurnToIsInReach) {
     for (const Case& c : {Case{{300, 184, 0}, true}, Case{{1000, 1100, 0}, true}, Case{{1700, 1100, 0}, false},
                           Case{{1840, 1100, 0}, false}, Case{{2000, 400, 0}, false}, Case{{300, 100, 0}, true},
                           Case{{300, 20, 0}, false}}) {
-        EXPECT_EQ(AutoPlayer::InGunArc(gun, c.target), c.reach) << c.target.x << ", " << c.target.y;
+        EXPECT_EQ(AutoPlayPolicy::InGunArc(gun, c.target), c.reach) << c.target.x << ", " << c.target.y;
     }
 }
 
@@ -97,9 +97,9 @@ TEST(AutoPlayerAim, OnlyWhatTheGunCanTurnToIsInReach) {
 // boss ahead; lost causes, spoken-for balloons and empty ones wait.
 class AutoPlayerTargets : public ::testing::Test {
 protected:
-    using Kind = AutoPlayer::Sighting::Kind;
-    static AutoPlayer::Sighting Seen(Kind kind, float deadline, int hp = 1, int formationHP = 1, float y = 500) {
-        AutoPlayer::Sighting s;
+    using Kind = AutoPlayPolicy::Sighting::Kind;
+    static AutoPlayPolicy::Sighting Seen(Kind kind, float deadline, int hp = 1, int formationHP = 1, float y = 500) {
+        AutoPlayPolicy::Sighting s;
         s.kind = kind;
         s.deadline = deadline;
         s.hp = hp;
@@ -107,8 +107,8 @@ protected:
         s.position = {800, y, 0};
         return s;
     }
-    static int Pick(const std::vector<AutoPlayer::Sighting>& seen, int arrowsLeft = 40) {
-        return AutoPlayer::ChooseTarget(seen, 0.6f, 1, arrowsLeft, 20);
+    static int Pick(const std::vector<AutoPlayPolicy::Sighting>& seen, int arrowsLeft = 40) {
+        return AutoPlayPolicy::ChooseTarget(seen, 0.6f, 1, arrowsLeft, 20);
     }
 };
 
@@ -141,24 +141,24 @@ TEST_F(AutoPlayerTargets, LostCausesSpokenForAndEmptyBalloonsWait) {
 TEST(AutoPlayerAim, WhatIsInTheWayIsFound) {
     const Vector3 gun{1800, 200, 0};
     const Vector3 target{800, 200, 0};
-    using Body = AutoPlayer::Body;
+    using Body = AutoPlayPolicy::Body;
     const std::vector<Body> bodies{
         Body{nullptr, {1300, 230, 0}, {}, 50, 2},          // on the line, half way: in the way
         Body{nullptr, {1100, 320, 0}, {}, 50, 1},          // well above the line
         Body{nullptr, {600, 200, 0}, {}, 50, 1},           // behind the target
         Body{nullptr, {1500, 80, 0}, {0, 400, 0}, 50, 1},  // climbing: on the line when the arrow passes
     };
-    const Body* first = AutoPlayer::FirstInTheWay(gun, target, 2600, nullptr, bodies);
+    const Body* first = AutoPlayPolicy::FirstInTheWay(gun, target, 2600, nullptr, bodies);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, &bodies[3]) << "the climbing one is met first, nearer the gun";
     const std::vector<Body> clear{bodies[1], bodies[2]};
-    EXPECT_EQ(AutoPlayer::FirstInTheWay(gun, target, 2600, nullptr, clear), nullptr);
+    EXPECT_EQ(AutoPlayPolicy::FirstInTheWay(gun, target, 2600, nullptr, clear), nullptr);
 }
 
 // In the shop: the kind most short of what a day wants, the best pack of it that the coins
 // allow; nothing for kinds not met yet, kinds already stocked, or packs too dear.
 TEST(AutoPlayerShop, ThePackBoughtIsOfTheKindMostShort) {
-    using Pack = AutoPlayer::Pack;
+    using Pack = AutoPlayPolicy::Pack;
     const std::array<int, 5> wants{60, 15, 12, 12, 10};
     const std::vector<Pack> packs{{0, 25, 250}, {0, 60, 500}, {1, 10, 400}, {2, 5, 300}, {4, 5, 600}};
     struct Case {
@@ -171,7 +171,7 @@ TEST(AutoPlayerShop, ThePackBoughtIsOfTheKindMostShort) {
                           Case{{60, 15, 12, 12, -1}, 5000, -1},  // all stocked; heavy not met yet
                           Case{{60, 15, 12, 0, 0}, 5000, 4},     // heavy is had (0), metal has no pack
                           Case{{0, 0, 0, 0, 0}, 200, -1}}) {     // nothing affordable
-        EXPECT_EQ(AutoPlayer::ChoosePack(packs, c.ammo, wants, c.spendable), c.want) << c.spendable;
+        EXPECT_EQ(AutoPlayPolicy::ChoosePack(packs, c.ammo, wants, c.spendable), c.want) << c.spendable;
     }
 }
 
@@ -180,11 +180,11 @@ TEST(AutoPlayerShop, ThePackBoughtIsOfTheKindMostShort) {
 // saving leaves; never below the reserve.
 class AutoPlayerShopping : public ::testing::Test {
 protected:
-    using Offer = AutoPlayer::Offer;
+    using Offer = AutoPlayPolicy::Offer;
     using What = Offer::What;
-    static AutoPlayer::ShopView Shop(int coins, std::array<int, 5> ammo, std::array<int, 5> fired,
-                                     std::array<int, 5> upgraded = {}, int stolen = 0, int flies = 0) {
-        AutoPlayer::ShopView v;
+    static AutoPlayPolicy::ShopView Shop(int coins, std::array<int, 5> ammo, std::array<int, 5> fired,
+                                         std::array<int, 5> upgraded = {}, int stolen = 0, int flies = 0) {
+        AutoPlayPolicy::ShopView v;
         v.offers = {{What::PACK, 0, 25, 500},     {What::PACK, 1, 15, 900},     {What::UPGRADE, 0, 0, 10000},
                     {What::UPGRADE, 1, 0, 30000}, {What::UPGRADE, 2, 0, 60000}, {What::LIFE, 0, 1, 10000},
                     {What::FLIES, 0, 10, 2000}};
@@ -196,8 +196,8 @@ protected:
         v.flies = flies;
         return v;
     }
-    static int Buy(const AutoPlayer::ShopView& v) {
-        return AutoPlayer::ChoosePurchase(v, {60, 15, 12, 12, 10}, 1000, 30, 3);
+    static int Buy(const AutoPlayPolicy::ShopView& v) {
+        return AutoPlayPolicy::ChoosePurchase(v, {60, 15, 12, 12, 10}, 1000, 30, 3);
     }
     // Offer indices in Shop().
     static constexpr int kNormalPack = 0, kMultiPack = 1, kUpNormal = 2, kUpMulti = 3, kUpFire = 4, kLife = 5,
@@ -209,7 +209,7 @@ TEST_F(AutoPlayerShopping, TheGoodShopperBuysInASensibleOrder) {
     const std::array<int, 5> normalMost{400, 50, 0, 0, 0};
     struct Case {
         const char* what;
-        AutoPlayer::ShopView shop;
+        AutoPlayPolicy::ShopView shop;
         int want;
     };
     for (const Case& c : {
@@ -234,19 +234,19 @@ TEST_F(AutoPlayerShopping, TheGoodShopperBuysInASensibleOrder) {
 TEST_F(AutoPlayerShopping, WhatCatchesTheEyeIsAffordable) {
     const auto shop = Shop(2500, {10, 15, -1, -1, -1}, {});
     // Affordable: the two packs and the flies, spread over the pick.
-    EXPECT_EQ(AutoPlayer::EyeCatcher(shop, 0.0f), kNormalPack);
-    EXPECT_EQ(AutoPlayer::EyeCatcher(shop, 0.5f), kMultiPack);
-    EXPECT_EQ(AutoPlayer::EyeCatcher(shop, 1.0f), kFlies);
-    EXPECT_EQ(AutoPlayer::EyeCatcher(Shop(400, {10, 15, -1, -1, -1}, {}), 0.5f), -1) << "nothing affordable";
+    EXPECT_EQ(AutoPlayPolicy::EyeCatcher(shop, 0.0f), kNormalPack);
+    EXPECT_EQ(AutoPlayPolicy::EyeCatcher(shop, 0.5f), kMultiPack);
+    EXPECT_EQ(AutoPlayPolicy::EyeCatcher(shop, 1.0f), kFlies);
+    EXPECT_EQ(AutoPlayPolicy::EyeCatcher(Shop(400, {10, 15, -1, -1, -1}, {}), 0.5f), -1) << "nothing affordable";
 }
 
 // The second tap of an upgraded arrow goes off at its best moment among balloons, or before
 // the arrow is gone, and never far from everything.
 TEST(AutoPlayerSecondTap, GoesOffWhereItIsWorthIt) {
-    using Body = AutoPlayer::Body;
+    using Body = AutoPlayPolicy::Body;
     const auto crowd = [](std::vector<Vector3> at, int hp) {
         std::vector<Body> out;
-        for (const Vector3& p : at) out.push_back({nullptr, p, {}, 60, hp, AutoPlayer::Aimed::BALLOON});
+        for (const Vector3& p : at) out.push_back({nullptr, p, {}, 60, hp, AutoPlayPolicy::Aimed::BALLOON});
         return out;
     };
     // Three balloons one above the other at `x`, about the arrow's height.
@@ -277,8 +277,8 @@ TEST(AutoPlayerSecondTap, GoesOffWhereItIsWorthIt) {
         {"a plain arrow has no second tap", kNormal, {1000, 600, 0}, column(880, 4), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AutoPlayer::SecondTapNow(c.kind, c.arrow, left, c.balloons, 0.05f, 0.08f, 1172), c.tap) << c.what;
-    EXPECT_EQ(AutoPlayer::SecondTapWorth(kFire, {0, 0, 0}, crowd({{0, 0, 0}, {150, 0, 0}, {500, 0, 0}}, 9)), 4 + 3)
+        EXPECT_EQ(AutoPlayPolicy::SecondTapNow(c.kind, c.arrow, left, c.balloons, 0.05f, 0.08f, 1172), c.tap) << c.what;
+    EXPECT_EQ(AutoPlayPolicy::SecondTapWorth(kFire, {0, 0, 0}, crowd({{0, 0, 0}, {150, 0, 0}, {500, 0, 0}}, 9)), 4 + 3)
         << "the blast's damage by distance, nothing beyond its reach";
 }
 
@@ -291,7 +291,7 @@ TEST(AutoPlayerSecondTap, TheDragonSweepsWhenItIsWorthIt) {
     for (const Case& c :
          {Case{9, 20, true, true, false}, Case{10, 8, false, false, true}, Case{10, 7, false, false, false},
           Case{10, 2, true, false, true}, Case{12, 0, false, true, true}})
-        EXPECT_EQ(AutoPlayer::SweepWorth(c.flies, c.balloons, c.boss, c.danger), c.sweep)
+        EXPECT_EQ(AutoPlayPolicy::SweepWorth(c.flies, c.balloons, c.boss, c.danger), c.sweep)
             << c.flies << " flies, " << c.balloons << " balloons";
 }
 

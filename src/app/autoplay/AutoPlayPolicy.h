@@ -1,15 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/Vector3.h"
 
 #include <array>
-#include <cstdint>
-#include <deque>
-#include <map>
-#include <random>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -18,46 +11,20 @@ class GameObject;
 
 namespace hamfall {
 
-/// A player that plays by itself through the same touches a person makes: it leaves the intro,
-/// starts or continues a game from the menu, answers the day's panels, and in a day shoots as a
-/// good player would: the treasure closest to getting away first (a boss before all), a pickup
-/// when nothing presses, never a balloon already spoken for by an arrow on its way or a burn,
-/// leading its target for the arrow's flight, with the kind the target calls for, and keeping
-/// strong arrows back for the day's boss. In the shop it buys the arrows it is short of, a
-/// treasure back once a few are gone, the upgrade of the kind it fires most once it can pay for
-/// it beyond its reserve, and flies on the dragon's days. With a lower `skill` (the environment
-/// variable HAMFALL_AUTOPLAY_SKILL, 0 to 1) it plays as a careless player: its aim strays, it
-/// fires at anything without waiting for a clear line, keeps nothing back and buys what catches
-/// its eye. It reads the scene only as a player sees it and changes nothing but through
-/// touches. It lives across scene loads; `--autoplay` makes one, and the menu can use it as an
-/// attract mode.
-class AutoPlayer : public engine::Component {
+/// The autoplayer's decisions as pure functions of what it sees: where to pull, how far to lead,
+/// which arrow, which target, what to buy, when to make a second tap or wake the dragon. Nothing
+/// here reads the scene or touches it.
+class AutoPlayPolicy {
 public:
-    /// Seconds of real time between two decisions (a person's reaction).
-    float thinkInterval = 0.08f;
-    /// Seconds between shots at least; the gun's reload sets the real pace.
-    float shotInterval = 0.5f;
-    /// Length of the pull, enough for the gun's full turn.
-    float pullLength = 300;
-    /// Arrow speed per kind until one is seen in flight (units per second).
-    std::array<float, 5> arrowSpeeds{2600, 2600, 2400, 2900, 2200};
-    /// Arrows of all kinds kept back before a balloon that carries nothing is worth a shot.
-    int spareArrows = 20;
-    /// Arrows per kind kept back for the day's boss while it is still to come.
-    std::array<int, 5> keptForBoss{0, 0, 10, 6, 8};
-    /// In the shop: arrows per kind a day wants at hand, and coins never spent.
-    std::array<int, 5> shopWants{60, 15, 12, 12, 10};
-    int coinReserve = 1000;
-    /// 1 plays well; towards 0 ever more carelessly (aim error, wasted shots, impulse buys).
-    float skill = 1;
-    /// Arrows fired per kind over the whole run: the most used kind is upgraded first.
-    std::array<int, 5> firedPerKind{};
-    /// A kind is worth its upgrade once this many of it have been fired.
-    int upgradeAfterShots = 30;
-
-    int shots = 0;
-    int taps = 0;
-    std::string lastAction;
+    /// From the decision to the release of the pull (three steps of two frames).
+    static constexpr float kGestureSeconds = 0.1f;
+    /// The width of the view, in world units.
+    static constexpr float kViewWidth = 2048;
+    /// Flies a player keeps for the dragon (and the shop's pack of them).
+    static constexpr int kFliesWanted = 10;
+    /// What makes the second tap of an upgraded arrow worth it, by kind: the bomb's damage, the
+    /// balloons the shurikens fan out to, the hit points under the heavy load.
+    static constexpr std::array<float, 5> kTapWorth{1e9f, 1e9f, 4, 3, 2};
 
     /// One balloon as the autoplayer sees it.
     struct Sighting {
@@ -77,14 +44,6 @@ public:
         /// Seconds until the balloon is out of reach or what it lifts is lost, whichever is first.
         float deadline = 1e9f;
     };
-
-    /// The one autoplayer, made on first call and kept across scene loads.
-    static AutoPlayer* Enable();
-    static AutoPlayer* GetInstance();
-
-    void Update() override;
-    void OnDestroy() override;
-    void ReportFields(engine::Fields& f) const override;
 
     /// Where to pull to, from `gun`, so that an arrow flies from `gun` towards `target`: the gun
     /// turns to the pull's angle and shoots away from it (control mode 0), or towards the finger
@@ -185,102 +144,6 @@ public:
     /// Whether the dragon's sweep is worth its `flies` now: ten or more, and a sky of `balloons`
     /// enough for eleven fireballs, or a boss up, or a treasure about to get away.
     static bool SweepWorth(int flies, int balloons, bool bossUp, bool treasureInDanger);
-
-    /// This day: flies eaten, sweeps fired, and second taps (or fuses) that went off near
-    /// balloons worth it or far from them.
-    int fliesEaten = 0;
-    int sweeps = 0;
-    int burstsNear = 0;
-    int burstsFar = 0;
-    /// Times the second taps of upgraded arrows (false: lets any lift of a finger do it).
-    bool timesSecondTaps = true;
-
-private:
-    /// An upgraded arrow of its own in flight, watched until its second effect goes off.
-    struct Special {
-        engine::Handle<engine::GameObject> arrow;
-        int kind = 0;
-        float worth = 0;
-        float firedAt = 0;
-    };
-    /// The balloons as an arrow's second effect meets them.
-    std::vector<Body> SecondTapTargets() const;
-    /// Follows the upgraded arrows in flight and counts where their effects go off.
-    void WatchSpecialArrows();
-    /// The upgraded arrow whose second tap is still to come, nullptr for none.
-    Special* Pending();
-    /// Touches the dragon when its sweep is worth it; true when it did.
-    bool WakeTheDragon();
-
-    struct Step {
-        int frames = 1;  // frames to wait before this step
-        enum class Phase { DOWN, MOVE, UP } phase = Phase::DOWN;
-        engine::Vector3 at;
-    };
-    /// Damage already on its way to a balloon, until the arrow should have arrived.
-    struct Claim {
-        int damage = 0;
-        float until = 0;
-    };
-    /// What the next shot is at.
-    struct Aim {
-        engine::GameObject* object = nullptr;
-        engine::Vector3 position, velocity;
-        int hp = 1;
-        int neighbours = 0;
-        Aimed what = Aimed::BALLOON;
-    };
-
-    /// Taps the active object named `name` (or its copy) if it takes touches; true when tapped.
-    bool TapObject(const std::string& name);
-    void Tap(engine::Vector3 at);
-    bool HandlePanels();
-    /// Buys one thing (see ChoosePurchase, and EyeCatcher when careless); false when nothing
-    /// is worth it.
-    bool HandleShop();
-    /// A number from 0 to 1 for the careless player's slips (its own source, so that the
-    /// day's script draws the same numbers as for a good player).
-    float Chance();
-    /// Whether a slip of weight `w` (scaled by the carelessness) happens now; never for skill 1.
-    bool Slips(float w);
-    /// Whether `o` is where it was at the last look (panels slide and questions rise first).
-    bool Settled(const engine::GameObject& o);
-    bool HandleMenus();
-    bool PlayTheDay();
-    /// Logs how the day ended, once per day.
-    void WatchTheEnding();
-    bool FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Aim& aim);
-    void RunGesture();
-
-    std::deque<Step> gesture;
-    int waitFrames = 0;
-    float nextThink = 0;
-    float nextShot = 0;
-    std::map<std::uint64_t, Claim> claims;
-    /// The day whose ending was logged, -1 for none.
-    int endingLogged = -1;
-    /// Speed and power per kind as seen on arrows in flight.
-    std::array<int, 5> arrowPowers{1, 1, 1, 2, 3};
-    /// Packs bought in the shop that is open now.
-    int packsBought = 0;
-    /// Impulse buys left in the shop that is open now (careless), -1 before they are drawn.
-    int impulsesLeft = -1;
-    /// The shop open now was left without the arrows a day wants (logged once).
-    bool leftShort = false;
-    /// An upgrade was tapped: its question is answered yes.
-    bool upgradeAsked = false;
-    /// This day: seconds the gun waited with no arrow at all, and kinds that ran out.
-    float drySeconds = 0;
-    std::array<bool, 5> ranOut{};
-    std::map<std::string, engine::Vector3> seenAt;
-    std::vector<Special> specials;
-    /// The dragon's meter at the last look (-1: not seen), and when it may be touched next.
-    int lastMeter = -1;
-    float nextDragonLook = 0;
-    /// A treasure formation was about to get away at the last aim.
-    bool treasureInDanger = false;
-    std::mt19937 slips;
-    bool slipsSeeded = false;
 };
 
 }  // namespace hamfall
