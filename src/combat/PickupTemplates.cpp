@@ -300,7 +300,6 @@ int VisibleTopEdge() { return TopEdge(); }
 void RegisterPickupTemplates() {
     engine::Resources::Register(Spawn::kAddonPath, [] { return BuildCarrier(PickupContent::Game()); });
     engine::Resources::Register(kSkullPath, [] { return BuildSkull(PickupContent::Game()); });
-    Spawn::Hooks::Current().setupAddon = &Addons::SetUpCarrier;
 }
 
 engine::GameObject* CreateTriggers(engine::Transform* parent) {
