@@ -1,7 +1,10 @@
 #include "app/Services.h"
 
 #include "app/AlertsService.h"
+#include "app/DragonPresenceService.h"
+#include "app/FinalBossService.h"
 #include "app/PanelStackService.h"
+#include "app/SpawnedUnitsService.h"
 #include "engine/Installed.h"
 
 namespace hamfall {
@@ -11,6 +14,12 @@ void InstallServices() {
     engine::Installed<IPanelStack>::Install(&panelStack);
     static AlertsService alerts;
     engine::Installed<IAlerts>::Install(&alerts);
+    static SpawnedUnitsService spawnedUnits;
+    engine::Installed<ISpawnedUnits>::Install(&spawnedUnits);
+    static FinalBossService finalBoss;
+    engine::Installed<IFinalBoss>::Install(&finalBoss);
+    static DragonPresenceService dragon;
+    engine::Installed<IDragonPresence>::Install(&dragon);
 }
 
 }  // namespace hamfall

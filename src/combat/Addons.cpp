@@ -69,8 +69,6 @@ void Addons::Awake() {
     lifeId = icon(MagicLifeImage);
     laserId = icon(MagicLaserImage);
     coinsId = icon(MagicCoinsImage);
-    // The day script calls the set-up right after making a carrier; it must find it plugged.
-    if (auto& setup = Spawn::Hooks::Current().setupAddon; !setup) setup = &Addons::SetUpCarrier;
     BaseComplex::Awake();
 }
 

@@ -47,8 +47,7 @@ public:
     /// Coins in a coin pickup.
     int magicCoins = 3000;
 
-    /// Looks the sprite ids up, then takes the formation's essentials; plugs the day script's
-    /// set-up hook if nothing else has.
+    /// Looks the sprite ids up, then takes the formation's essentials.
     void Awake() override;
     void ReportFields(engine::Fields& f) const override;
 
@@ -59,7 +58,7 @@ public:
 
     /// The tier of a random percent: 0 bronze, 1 silver, 2 gold.
     int TierOf(int percent) const;
-    /// The day script's set-up hook: SetupAddon on the carrier's Addons (logged without one).
+    /// The day script's set-up of a carrier: SetupAddon on its Addons (logged without one).
     static void SetUpCarrier(engine::GameObject* carrier, bool magic, float xPos);
 
 protected:

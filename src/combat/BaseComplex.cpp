@@ -44,9 +44,6 @@ std::vector<engine::Collider*> BodyColliders(engine::GameObject& o) {
 // ---- Set-up -------------------------------------------------------------------------------------
 
 void BaseComplex::Awake() {
-    // The day script asks each new formation for its hit points; formations built without the
-    // templates' registration (bosses, tests) answer too.
-    if (auto& hp = Spawn::Hooks::Current().complexHP; !hp) hp = [](engine::GameObject* o) { return ComplexHPOf(o); };
     SetUpParts();
     CalculateEssentials();
 }

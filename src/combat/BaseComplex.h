@@ -64,7 +64,7 @@ public:
     /// Whether the day's play state is one of the practices (which carry no pigs).
     static bool InPractice();
     /// The total balloon HP of a formation object (its BaseComplex); 0 without one. The day
-    /// script reaches this through Spawn::Hooks::complexHP.
+    /// script asks for it of every formation it sends.
     static int ComplexHPOf(engine::GameObject* formation);
 
     // ---- Fields ---------------------------------------------------------------------------------

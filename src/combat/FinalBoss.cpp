@@ -35,27 +35,8 @@ constexpr float kRetreatRotorFade = 4;
 
 FinalBoss* BossOf(GameObject* o) { return o ? o->GetComponent<FinalBoss>() : nullptr; }
 
-// The hooks carry the boss's handle, so that it unplugs only what is still its own; they act on
-// the object they are handed, whichever boss that is.
-struct EscapePlug {
-    engine::Handle<FinalBoss> owner;
-    void operator()(GameObject* o) const {
-        if (FinalBoss* b = BossOf(o)) b->FinalEscape();
-    }
-};
-struct RestartPlug {
-    engine::Handle<FinalBoss> owner;
-    void operator()(GameObject* o) const {
-        if (FinalBoss* b = BossOf(o)) b->RestartBoss();
-    }
-};
-struct DefeatedPlug {
-    engine::Handle<FinalBoss> owner;
-    bool operator()(GameObject* o) const {
-        const FinalBoss* b = BossOf(o);
-        return b && b->isDefeated;
-    }
-};
+// The hook carries the boss's handle, so that it unplugs only what is still its own; it acts on
+// the object it is handed, whichever boss that is.
 struct BurstPlug {
     engine::Handle<FinalBoss> owner;
     void operator()(GameObject* o) const {
@@ -97,19 +78,11 @@ void FinalBoss::SetUpParts() {
 
 void FinalBoss::PlugHooks() {
     const engine::Handle<FinalBoss> self(this);
-    Spawn::Hooks& spawn = Spawn::Hooks::Current();
-    spawn.finalEscape = EscapePlug{self};
-    spawn.restartBoss = RestartPlug{self};
-    spawn.isFinalBossDefeated = DefeatedPlug{self};
     Balloon::Hooks::Current().finalBossBalloonDestroyed = BurstPlug{self};
 }
 
 void FinalBoss::UnplugHooks() {
     const engine::Handle<FinalBoss> self(this);
-    Spawn::Hooks& spawn = Spawn::Hooks::Current();
-    UnplugIfOwn<EscapePlug>(spawn.finalEscape, self);
-    UnplugIfOwn<RestartPlug>(spawn.restartBoss, self);
-    UnplugIfOwn<DefeatedPlug>(spawn.isFinalBossDefeated, self);
     UnplugIfOwn<BurstPlug>(Balloon::Hooks::Current().finalBossBalloonDestroyed, self);
 }
 

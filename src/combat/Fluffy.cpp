@@ -16,7 +16,6 @@
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
-#include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/Loop.h"
@@ -82,12 +81,6 @@ struct FliesPlug {
         if (Fluffy* f = owner.Get()) f->TakeFlies(count);
     }
 };
-struct ShowPlug {
-    engine::Handle<Fluffy> owner;
-    void operator()(bool shown) const {
-        if (Fluffy* f = owner.Get()) f->Show(shown);
-    }
-};
 struct KillAnimPlug {
     engine::Handle<Fluffy> owner;
     void operator()() const {
@@ -120,7 +113,6 @@ void Fluffy::Awake() {
     const engine::Handle<Fluffy> self = this;
     GameManager::Hooks::Current().playDragonClip = ClipPlug{self};
     GameManager::Hooks::Current().updateDragonFlies = FliesPlug{self};
-    BackgroundManager::Hooks::Current().showDragon = ShowPlug{self};
     CommandHooks::Current().killDragonAnim = KillAnimPlug{self};
 }
 
@@ -183,7 +175,6 @@ void Fluffy::OnDestroy() {
     const engine::Handle<Fluffy> self = this;
     UnplugIfOwn<ClipPlug>(GameManager::Hooks::Current().playDragonClip, self);
     UnplugIfOwn<FliesPlug>(GameManager::Hooks::Current().updateDragonFlies, self);
-    UnplugIfOwn<ShowPlug>(BackgroundManager::Hooks::Current().showDragon, self);
     UnplugIfOwn<KillAnimPlug>(CommandHooks::Current().killDragonAnim, self);
     Instance.Reset();
 }

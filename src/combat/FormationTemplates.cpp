@@ -16,7 +16,6 @@
 #include "engine/SphereCollider.h"
 #include "game/DayContent.h"
 #include "game/ParticleFX.h"
-#include "game/Spawn.h"
 #include "util/ContentFile.h"
 #include "util/ContentReader.h"
 #include "util/SceneBuilding.h"
@@ -627,7 +626,6 @@ void RegisterFormationTemplates() {
     engine::Resources::Register("Enemies/ShieldWood", [] { return BuildShield(false); });
     engine::Resources::Register("Enemies/ShieldMetal", [] { return BuildShield(true); });
     engine::Resources::Register(kRopeSegmentPath, [] { return BuildRopeSegment(); });
-    Spawn::Hooks::Current().complexHP = [](GameObject* formation) { return BaseComplex::ComplexHPOf(formation); };
 }
 
 }  // namespace hamfall

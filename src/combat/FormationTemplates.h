@@ -63,7 +63,7 @@ inline constexpr const char* kRopeSegmentPath = "Enemies/RopeSegment";
 
 /// Registers the formation templates "Formations/0" … "Formations/26" (number = 9 × variant +
 /// kind), the shield templates "Enemies/ShieldWood" and "Enemies/ShieldMetal" and the rope
-/// segment; plugs Spawn's complexHP hook. Balloons and pigs come from their own templates,
+/// segment. Balloons and pigs come from their own templates,
 /// looked up when a formation is built. Safe to call again.
 void RegisterFormationTemplates();
 

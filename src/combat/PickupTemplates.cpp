@@ -295,7 +295,6 @@ PickupContent PickupContent::Load(const std::string& path) {
 void RegisterPickupTemplates() {
     engine::Resources::Register(Spawn::kAddonPath, [] { return BuildCarrier(PickupContent::Game()); });
     engine::Resources::Register(kSkullPath, [] { return BuildSkull(PickupContent::Game()); });
-    Spawn::Hooks::Current().setupAddon = &Addons::SetUpCarrier;
 }
 
 engine::GameObject* CreateTriggers(engine::Transform* parent) {

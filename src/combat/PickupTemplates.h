@@ -59,7 +59,7 @@ struct PickupContent {
 };
 
 /// Registers the pickup carrier "Pickups/Addon" and the skull "Pickups/Skull" with the game's
-/// pickup content, and plugs the day script's pickup set-up. Safe to call again.
+/// pickup content. Safe to call again.
 void RegisterPickupTemplates();
 
 /// The trigger volumes "TopTrigger" and "BottomTrigger" under `parent`, along the top edge of

@@ -3,7 +3,8 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
-#include "game/SceneryHooks.h"
+#include "game/DayNumbers.h"
+#include "game/GameManager.h"
 #include "util/Tween.h"
 
 namespace hamfall {
@@ -15,7 +16,8 @@ void BackgroundBase::Awake() {
         sunSprite = sun->GetComponent<engine::Sprite>();
         sun->GetTransform().SetLocalPosition(sunStartPos);
     }
-    if (!SceneryHooks::IsHqEnabled()) {
+    // Without a game manager the scenery is drawn in full.
+    if (const GameManager* gm = GameManager::GetInstance(); gm && !gm->IsHqEnabled()) {
         if (engine::Transform* extra = GetTransform().Find("ExtraFX")) engine::Destroy(&extra->GetGameObject());
     }
 }
@@ -31,7 +33,8 @@ Tween* BackgroundBase::DuskTween() {
 }
 
 void BackgroundBase::StartTweening() {
-    const float dayLength = SceneryHooks::DayLength();
+    const GameManager* gm = GameManager::GetInstance();
+    const float dayLength = gm ? gm->GetDayLength() : kSceneryDayLength;
     if (Tween* sun = SunTween()) {
         sun->StopAllCoroutines();
         if (engine::GameObject* s = theSun.Get()) s->GetTransform().SetLocalPosition(sunStartPos);

@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -10,6 +11,11 @@
 #include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
+#include "game/IDragonPresence.h"
+#include "game/IPanelStack.h"
+#include "game/IRewardLinkStatus.h"
+#include "game/Spawn.h"
 #include "game/WorldTemplates.h"
 
 #include <algorithm>
@@ -35,21 +41,34 @@ constexpr const char* kAmbience[kWorlds] = {"AMBIENT_TOWN",    "AMBIENT_TOWN",  
                                             "AMBIENT_DESERT1", "AMBIENT_FOREST", "AMBIENT_DESERT2", "AMBIENT_FOREST",
                                             "AMBIENT_DESERT1", "AMBIENT_DESERT2"};
 
-BackgroundManager::Hooks& H() { return BackgroundManager::Hooks::Current(); }
-
+// The day records are the spawner's; without one the worlds follow the days by default.
 int WorldForDay(int day) {
-    const auto& lookUp = H().bgNumberForDay;
-    return lookUp ? lookUp(day) : BackgroundManager::DefaultWorldForDay(day);
+    const Spawn* spawn = Spawn::GetInstance();
+    return spawn ? spawn->GetBgNumberForDay(day) : BackgroundManager::DefaultWorldForDay(day);
 }
+
+IPanelStack& Panels() { return engine::Installed<IPanelStack>::Get(); }
+
+// An offer waits for its answer; without a panel stack there is none to wait for.
+bool Answered() { return !Panels().Available() || Panels().ConfirmStatus() != kNoConfirmAnswer; }
+bool Accepted() { return Panels().Available() && Panels().ConfirmStatus() == 1; }
 
 }  // namespace
 
-BackgroundManager::Hooks& BackgroundManager::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<>& BackgroundManager::NewDay() {
+    static engine::Event<> e;
+    return e;
 }
 
-void BackgroundManager::Hooks::Reset() { Current() = Hooks{}; }
+engine::Event<int>& BackgroundManager::DayStarted() {
+    static engine::Event<int> e;
+    return e;
+}
+
+engine::Event<float>& BackgroundManager::GunPracticeStarted() {
+    static engine::Event<float> e;
+    return e;
+}
 
 int BackgroundManager::DefaultWorldForDay(int day) { return std::clamp(day, 0, kLastOrdinaryDay) / 4 % kWorlds + 1; }
 
@@ -81,7 +100,7 @@ void BackgroundManager::SetBackground() {
     // An opening still waiting on its panels belongs to the day being left.
     StopCoroutine(opening);
     opening = {};
-    if (const auto& reset = H().resetDailyCounters) reset();
+    NewDay().Invoke();
     if (engine::GameObject* done = engine::GameObject::Find("PracticeDoneButton(Clone)")) engine::Destroy(done);
     if (engine::GameObject* ready = readyButton.Get()) engine::Destroy(ready);
     readyButton.Reset();
@@ -113,7 +132,7 @@ void BackgroundManager::SetBackground() {
             if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound(currentAmbientId, true);
     }
 
-    if (const auto& reset = H().resetDay) reset();
+    if (Spawn* spawn = Spawn::GetInstance()) spawn->ResetDay();
     if (engine::GameObject* live = currentWorld.Get())
         if (auto* sky = live->GetComponent<BackgroundBase>()) sky->ResetColors();
     SetUpDragon(dayCount);
@@ -134,10 +153,7 @@ void BackgroundManager::SetUpDragon(int day) {
     engine::GameObject* meter = engine::GameObject::Find("FlyOMeter");
     if (!dragon || !meter) return;
     const bool shown = day >= kFirstDragonDay && day < kFinalDay;
-    if (const auto& show = H().showDragon)
-        show(shown);
-    else
-        dragon->SetActive(shown);
+    engine::Installed<IDragonPresence>::Get().ShowDragon(*dragon, shown);
     engine::Vector3 p = meter->GetTransform().LocalPosition();
     p.z = shown ? kDragonMeterZ : kDragonMeterHiddenZ;
     meter->GetTransform().SetLocalPosition(p);
@@ -153,10 +169,7 @@ void BackgroundManager::ShowHelpScreen() {
     opening = StartCoroutine(DisplayHelp());
 }
 
-bool BackgroundManager::PanelActive() {
-    const auto& active = H().isPanelActive;
-    return active && active();
-}
+bool BackgroundManager::PanelActive() { return Panels().IsPanelActive(); }
 
 engine::Routine BackgroundManager::DisplayHelp() {
     GameManager* manager = GameManager::GetInstance();
@@ -167,12 +180,12 @@ engine::Routine BackgroundManager::DisplayHelp() {
     engine::Time::SetTimeScale(0);
 
     // Each wait below may outlive the manager (a test world torn down); `gm` is checked after.
-    if (auto it = myHelpPanels.find(std::to_string(day)); it != myHelpPanels.end() && H().showPanel) {
+    if (auto it = myHelpPanels.find(std::to_string(day)); it != myHelpPanels.end() && Panels().Available()) {
         const std::vector<std::string> names = it->second.dailyHelp;
         for (const std::string& name : names) {
             if (!gm || gm->GetHelpPanelStatus(name) != 0) continue;
             gm->State = GameState::PAUSED;
-            H().showPanel(name);
+            Panels().ShowPanel(name);
             gm->SetHelpPanelStatus(name, 1);
             while (PanelActive()) co_await engine::NextFrame();
         }
@@ -180,16 +193,16 @@ engine::Routine BackgroundManager::DisplayHelp() {
     if (!gm) co_return;
 
     // An offer needs a confirm panel to answer it; without one it waits for a later day start.
-    const bool canAsk = H().showConfirmPanel && H().confirmStatus;
+    const bool canAsk = Panels().Available();
     if (day == 0 && canAsk && gm->GetHelpPanelStatus("gun_practice") == 0) {
-        H().showConfirmPanel("ConfirmPanelGun");
-        co_await engine::WaitUntil([] { return !H().confirmStatus || H().confirmStatus() != kNoConfirmAnswer; });
+        Panels().ShowConfirmPanel("ConfirmPanelGun");
+        co_await engine::WaitUntil(Answered);
         if (!gm) co_return;
-        if (H().confirmStatus && H().confirmStatus() == 1) {
+        if (Accepted()) {
             practice = true;
-            if (H().initPractice) H().initPractice();
-            if (H().initHand) H().initHand("GunHandle", "BR", kGunHandOffset);
-            if (H().setPracticeStartTime) H().setPracticeStartTime(engine::Time::RealtimeSinceStartup());
+            if (Spawn* spawn = Spawn::GetInstance()) spawn->InitPractice();
+            Panels().InitHand("GunHandle", "BR", kGunHandOffset, 0);
+            GunPracticeStarted().Invoke(engine::Time::RealtimeSinceStartup());
             if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PRACTICE_GUN);
         } else {
             gm->SetHelpPanelStatus("gun_practice", 1);
@@ -197,12 +210,12 @@ engine::Routine BackgroundManager::DisplayHelp() {
     }
     if (day == kFirstDragonDay && canAsk && gm->GetHelpPanelStatus("fluffy_practice") == 0) {
         gm->State = GameState::PAUSED;
-        H().showConfirmPanel("ConfirmPanelFluffy");
-        co_await engine::WaitUntil([] { return !H().confirmStatus || H().confirmStatus() != kNoConfirmAnswer; });
+        Panels().ShowConfirmPanel("ConfirmPanelFluffy");
+        co_await engine::WaitUntil(Answered);
         if (!gm) co_return;
-        if (H().confirmStatus && H().confirmStatus() == 1) {
+        if (Accepted()) {
             practice = true;
-            if (H().initPractice) H().initPractice();
+            if (Spawn* spawn = Spawn::GetInstance()) spawn->InitPractice();
             if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PRACTICE_FLUFFY);
             if (const auto& feed = GameManager::Hooks::Current().updateDragonFlies) feed(kDragonPracticeFlies);
         } else {
@@ -218,8 +231,8 @@ engine::Routine BackgroundManager::DisplayHelp() {
     if (day > 0) {
         // Playing, so that the shop's panel pauses the game and dims it.
         gm->State = GameState::PLAYING;
-        if (H().showPanel) {
-            H().showPanel("ArrowShopPanel");
+        if (Panels().Available()) {
+            Panels().ShowPanel("ArrowShopPanel");
             while (PanelActive()) co_await engine::NextFrame();
         }
         if (!gm) co_return;
@@ -230,10 +243,10 @@ engine::Routine BackgroundManager::DisplayHelp() {
         co_await engine::NextFrame();
         if (!gm) co_return;
         gm->State = GameState::PLAYING;
-        // Offered only where the platform link is part of the game (it plugs the hook).
-        const bool canLink = static_cast<bool>(H().isPlatformAuthorized);
-        if (canLink && !H().isPlatformAuthorized() && H().showPanel) {
-            H().showPanel("StamoraPanel");
+        // Offered only where the platform link is part of the game.
+        const IRewardLinkStatus& link = engine::Installed<IRewardLinkStatus>::Get();
+        if (link.Available() && !link.IsPlatformAuthorized() && Panels().Available()) {
+            Panels().ShowPanel("StamoraPanel");
             while (PanelActive()) co_await engine::NextFrame();
             while (gm && gm->isMaskOnScreen) co_await engine::NextFrame();
         }
@@ -247,18 +260,19 @@ void BackgroundManager::StartGame(bool practice) {
     GameManager* manager = GameManager::GetInstance();
     if (!manager) return;
     if (!practice) {
-        if (H().reportDays) H().reportDays(manager->dayCount + 1);
+        DayStarted().Invoke(manager->dayCount + 1);
         manager->UpdateTreasureDisplay(false);
         manager->State = GameState::PLAYING;
         if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PLAYING);
-        if (manager->dayCount >= kFinalDay && H().bringTheKing) H().bringTheKing();
+        if (manager->dayCount >= kFinalDay)
+            if (Spawn* spawn = Spawn::GetInstance()) spawn->BringTheKing();
         if (engine::GameObject* live = currentWorld.Get())
             if (auto* sky = live->GetComponent<BackgroundBase>()) sky->StartTweening();
         if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("DAY_BEGIN", false);
     } else {
         manager->State = GameState::PLAYING;
     }
-    if (H().displayDay) H().displayDay(manager->dayCount + 1);
+    engine::Installed<IAlerts>::Get().DisplayDay(manager->dayCount + 1);
 }
 
 void BackgroundManager::RemoveAmbient() {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "engine/Vector3.h"
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,37 +28,14 @@ struct HelpPanels {
 /// platform offer) before play starts.
 class BackgroundManager : public engine::Component {
 public:
-    /// Where the day's set-up and opening reach the parts built apart (spawner, achievements,
-    /// panels, pointing hand, dragon, reward platform, alerts). An empty hook is skipped; the
-    /// defaults are given per member.
-    struct Hooks {
-        /// The world number (1 to 10) of a day 0 to 39. Default: DefaultWorldForDay.
-        std::function<int(int)> bgNumberForDay;
-        /// The spawner: reset for the day, set up a practice, bring in the final boss.
-        std::function<void()> resetDay;
-        std::function<void()> initPractice;
-        std::function<void()> bringTheKing;
-        /// Achievements: reset the daily counters, the day reached, the practice start time.
-        std::function<void()> resetDailyCounters;
-        std::function<void(int)> reportDays;
-        std::function<void(float)> setPracticeStartTime;
-        /// The panel stack: show a panel, show a confirm panel, whether any panel is active, the
-        /// confirm answer (-1 none yet, 0 no, 1 yes), a pointing hand at an object.
-        std::function<void(const std::string&)> showPanel;
-        std::function<void(const std::string&)> showConfirmPanel;
-        std::function<bool()> isPanelActive;
-        std::function<int()> confirmStatus;
-        std::function<void(const std::string& target, const std::string& direction, engine::Vector3 offset)> initHand;
-        /// The reward platform link is authorized. Empty: there is no link, and no offer to make.
-        std::function<bool()> isPlatformAuthorized;
-        /// The day title (`DisplayDay`).
-        std::function<void(int)> displayDay;
-        /// Shows or hides the dragon. Default: the "Cheerleader" object's activation.
-        std::function<void(bool)> showDragon;
+    // ---- What happened, for whoever keeps count -----------------------------------------------
 
-        static Hooks& Current();
-        static void Reset();
-    };
+    /// A new day is being set up (raised first, before the world and the spawner are).
+    static engine::Event<>& NewDay();
+    /// Play of a day begins (not a practice), with the day's number counted from 1.
+    static engine::Event<int>& DayStarted();
+    /// The gun practice was accepted, at this real time since start-up.
+    static engine::Event<float>& GunPracticeStarted();
 
     static engine::Handle<BackgroundManager> Instance;
     static BackgroundManager* GetInstance() { return Instance.Get(); }

@@ -6,5 +6,8 @@ namespace hamfall {
 /// then the final battle.
 constexpr int kLastOrdinaryDay = 39;
 constexpr int kFinalDay = 40;
+/// The length of a day, seconds, that the scenery runs by where there is no game manager
+/// (galleries, the credits).
+constexpr float kSceneryDayLength = 60;
 
 }  // namespace hamfall

@@ -3,7 +3,8 @@
 #include "engine/Fields.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "game/SceneryHooks.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
 
 namespace hamfall {
 
@@ -14,8 +15,11 @@ void EndScroller::Start() {
     t.SetLocalPosition(p);
     _timeAtCurrentFrame = _timeAtLastFrame = engine::Time::RealtimeSinceStartup();
     deltaTime = 0;
-    SceneryHooks::HideBlackMask([] { SceneryHooks::EnterPlayingState(); });
-    SceneryHooks::PlaySound("AMBIENT_CRICKETS", true);
+    if (GameManager* gm = GameManager::GetInstance())
+        gm->HideBlackMask([] {
+            if (GameManager* live = GameManager::GetInstance()) live->State = GameState::PLAYING;
+        });
+    if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("AMBIENT_CRICKETS", true);
 }
 
 void EndScroller::FixedUpdate() {

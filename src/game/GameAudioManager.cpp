@@ -10,7 +10,6 @@
 #include "engine/SynthBank.h"
 #include "engine/World.h"
 #include "game/ClipType.h"
-#include "game/SceneryHooks.h"
 #include "util/Tween.h"
 
 namespace hamfall {
@@ -58,15 +57,11 @@ void GameAudioManager::Awake() {
     Instance = this;
     myClips.clear();
     for (std::size_t i = 0; i < soundClips.size(); ++i) myClips.emplace(soundClips[i].id, static_cast<int>(i));
-    SceneryHooks::Current().playSound = [](std::string id, bool loop) {
-        if (GameAudioManager* audio = GetInstance()) audio->PlaySound(id, loop);
-    };
 }
 
 void GameAudioManager::OnDestroy() {
     if (Instance.Get() != this) return;
     Instance.Reset();
-    SceneryHooks::Current().playSound = nullptr;
 }
 
 int GameAudioManager::DrawIndex(int count) {

@@ -21,7 +21,6 @@
 #include "game/MaskTemplates.h"
 #include "game/ParticleFX.h"
 #include "game/PrefKeys.h"
-#include "game/SceneryHooks.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -104,23 +103,6 @@ void GameManager::Awake() {
     engine::Screen::SetTargetFrameRate(kTargetFrameRate);
     // Small screens draw plainly.
     engine::Screen::SetQualityLevel(engine::Screen::Width() > 1024 ? 1 : 0);
-    SceneryHooks::Current().isHqEnabled = [] {
-        const GameManager* manager = GetInstance();
-        return manager ? manager->IsHqEnabled() : true;
-    };
-    SceneryHooks::Current().dayLength = [] {
-        const GameManager* manager = GetInstance();
-        return manager ? manager->GetDayLength() : SceneryHooks::kDefaultDayLength;
-    };
-    SceneryHooks::Current().enterPlayingState = [] {
-        if (GameManager* manager = GetInstance()) manager->State = GameState::PLAYING;
-    };
-    SceneryHooks::Current().hideBlackMask = [](std::function<void()> callback) {
-        if (GameManager* manager = GetInstance())
-            manager->HideBlackMask(std::move(callback));
-        else if (callback)
-            callback();
-    };
     sceneLoadedToken =
         engine::SceneManager::SceneLoaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
     // The scene's settings: the masks, their patterns and the first day's length.
@@ -142,10 +124,6 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     if (Instance.Get() != this) return;
     Instance.Reset();
-    SceneryHooks::Current().isHqEnabled = nullptr;
-    SceneryHooks::Current().dayLength = nullptr;
-    SceneryHooks::Current().hideBlackMask = nullptr;
-    SceneryHooks::Current().enterPlayingState = nullptr;
     engine::SceneManager::SceneLoaded().Unsubscribe(sceneLoadedToken);
 }
 

@@ -14,7 +14,6 @@
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
-#include "ui/BasicButton.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -26,6 +25,11 @@ namespace {
 constexpr const char* kMusic = "INTROMUSIC";
 
 }  // namespace
+
+engine::Event<>& IntroScript::EndingStarted() {
+    static engine::Event<> e;
+    return e;
+}
 
 IntroScript* IntroScript::Find() {
     engine::GameObject* o = engine::GameObject::Find("Intro");
@@ -145,9 +149,9 @@ void IntroScript::EndIntro() {
         engine::Vector3 p = skip->GetTransform().Position();
         p.z = kSkipButtonHiddenZ;
         skip->GetTransform().SetPosition(p);
-        // Out of view is not out of reach of a finger: the ending is not interrupted.
-        if (auto* button = skip->GetComponent<BasicButton>()) button->buttonEnabled = false;
     }
+    // Out of view is not out of reach of a finger: the skip button stops taking presses.
+    EndingStarted().Invoke();
     if (engine::GameObject* last = img.Get()) {
         Tween* tween = Tween::GetTween(last);
         const engine::Transform& t = last->GetTransform();

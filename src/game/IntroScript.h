@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "game/IntroImage.h"
 
@@ -65,6 +66,9 @@ public:
     static constexpr float kSkipButtonHiddenZ = 1000;
     /// Used when the setting is not a speed.
     static constexpr float kDefaultScrollSpeed = 250;
+
+    /// The ending has begun (the last picture fills the screen): it is not to be skipped now.
+    static engine::Event<>& EndingStarted();
 
     void Awake() override;
     /// Wipes the black mask away (then MENU), starts the clock and the intro music.

@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Random.h"
@@ -13,9 +14,11 @@
 #include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
+#include "game/IFinalBoss.h"
+#include "game/IPanelStack.h"
+#include "game/ISpawnedUnits.h"
 #include "game/ParticleFX.h"
-#include "ui/PanelManager.h"
-#include "ui/PointingHand.h"
 #include "util/Tween.h"
 
 #include <nlohmann/json.hpp>
@@ -121,32 +124,6 @@ struct PlayStateWriter {
         if (Spawn* s = owner.Get()) s->currentPlayState = state;
     }
 };
-struct DayResetter {
-    engine::Handle<Spawn> owner;
-    void operator()() const {
-        if (Spawn* s = owner.Get()) s->ResetDay();
-    }
-};
-struct PracticeStarter {
-    engine::Handle<Spawn> owner;
-    void operator()() const {
-        if (Spawn* s = owner.Get()) s->InitPractice();
-    }
-};
-struct KingBringer {
-    engine::Handle<Spawn> owner;
-    void operator()() const {
-        if (Spawn* s = owner.Get()) s->BringTheKing();
-    }
-};
-struct WorldOfDay {
-    engine::Handle<Spawn> owner;
-    int operator()(int day) const {
-        const Spawn* s = owner.Get();
-        return s ? s->GetBgNumberForDay(day) : BackgroundManager::DefaultWorldForDay(day);
-    }
-};
-
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Spawn>& self) {
     const Plug* plug = hook.template target<Plug>();
@@ -155,12 +132,20 @@ void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Spawn>& self) {
 
 }  // namespace
 
-Spawn::Hooks& Spawn::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<>& Spawn::QuarterMinutePlayed() {
+    static engine::Event<> e;
+    return e;
 }
 
-void Spawn::Hooks::Reset() { Current() = Hooks{}; }
+engine::Event<>& Spawn::PracticeStarted() {
+    static engine::Event<> e;
+    return e;
+}
+
+engine::Event<int>& Spawn::PracticeBalloonPopped() {
+    static engine::Event<int> e;
+    return e;
+}
 
 // ---- The instance ---------------------------------------------------------------------------------
 
@@ -202,11 +187,6 @@ void Spawn::PlugHooks() {
     GameManager::Hooks& gm = GameManager::Hooks::Current();
     gm.playState = PlayStateReader{self};
     gm.setPlayState = PlayStateWriter{self};
-    BackgroundManager::Hooks& bg = BackgroundManager::Hooks::Current();
-    bg.resetDay = DayResetter{self};
-    bg.initPractice = PracticeStarter{self};
-    bg.bringTheKing = KingBringer{self};
-    bg.bgNumberForDay = WorldOfDay{self};
 }
 
 void Spawn::UnplugHooks() {
@@ -214,11 +194,6 @@ void Spawn::UnplugHooks() {
     GameManager::Hooks& gm = GameManager::Hooks::Current();
     UnplugIfOwn<PlayStateReader>(gm.playState, self);
     UnplugIfOwn<PlayStateWriter>(gm.setPlayState, self);
-    BackgroundManager::Hooks& bg = BackgroundManager::Hooks::Current();
-    UnplugIfOwn<DayResetter>(bg.resetDay, self);
-    UnplugIfOwn<PracticeStarter>(bg.initPractice, self);
-    UnplugIfOwn<KingBringer>(bg.bringTheKing, self);
-    UnplugIfOwn<WorldOfDay>(bg.bgNumberForDay, self);
 }
 
 void Spawn::ApplyDayContent(const DayContent& content) {
@@ -371,7 +346,7 @@ void Spawn::FixedUpdate() {
             }
             if (elapsedTime > nextMinute) {
                 nextMinute = elapsedTime + kQuarterMinute;
-                if (const auto& minutes = Hooks::Current().increaseTotalMinutes) minutes();
+                QuarterMinutePlayed().Invoke();
             }
             break;
         case PlayState::PRACTICE_GUN:
@@ -427,7 +402,7 @@ void Spawn::LaunchBoss() {
                            DayCount(), day.dailyBoss));
         return;
     }
-    if (const auto& flash = Hooks::Current().flashMessage) flash("^1ALERT!", engine::Color(1, 1, 1, 1), {0, 0});
+    engine::Installed<IAlerts>::Get().FlashMessage("^1ALERT!", engine::Color(1, 1, 1, 1), {0, 0, 0});
     Play("BOSS_FIGHT", true);
     if (!engine::Instantiate(boss, kBossEntry, {})) {
         bossMissing = true;
@@ -463,8 +438,8 @@ void Spawn::ShowSummaryPanel() {
     currentPlayState = PlayState::PAUSED;
     Play(isGameOver ? "GAME_OVER" : "DAY_END");
     const std::string panel = isGameOver ? "GameOverPanel" : "NextDayPanel";
-    if (const auto& show = BackgroundManager::Hooks::Current().showPanel)
-        show(panel);
+    if (IPanelStack& panels = engine::Installed<IPanelStack>::Get(); panels.Available())
+        panels.ShowPanel(panel);
     else
         engine::Log::Warning("Spawn: no panel stack to show " + panel);
 }
@@ -480,9 +455,9 @@ void Spawn::RunFinalBattle() {
             currentPlayState = PlayState::GAMEOVER;
             return;
         }
-        const Hooks& hooks = Hooks::Current();
-        if (hooks.isFinalBossDefeated && hooks.isFinalBossDefeated(king)) return;
-        if (hooks.finalEscape) hooks.finalEscape(king);
+        IFinalBoss& boss = engine::Installed<IFinalBoss>::Get();
+        if (boss.IsFinalBossDefeated(*king)) return;
+        boss.FinalEscape(*king);
         currentPlayState = PlayState::GAMEOVER;
         return;
     }
@@ -494,7 +469,7 @@ void Spawn::RunFinalBattle() {
     } else if (!GameObject::FindWithTag("complexroot")) {
         kingOnScreen = true;
         if (GameObject* king = GameObject::FindWithTag("finalboss"))
-            if (const auto& restart = Hooks::Current().restartBoss) restart(king);
+            engine::Installed<IFinalBoss>::Get().RestartBoss(*king);
     } else {
         nextUnit = elapsedTime + UnitInterval();
     }
@@ -529,13 +504,14 @@ void Spawn::CreateUnit() {
     GameObject* unit = engine::Instantiate(unitTemplate, {x, kEntryY, kEntryZ}, {});
     if (!unit) return;
     lastUnitXpos = x;
-    if (const auto& hp = Hooks::Current().complexHP) hpCounter += hp(unit);
+    ISpawnedUnits& units = engine::Installed<ISpawnedUnits>::Get();
+    hpCounter += units.GetComplexHP(*unit);
 
     if (hpCounter >= day.hpUntilNextAddon && !day.addonDistribution.empty()) {
         hpCounter -= day.hpUntilNextAddon;
         if (GameObject* carrier = CreateAddonCarrier()) {
             const float at = OtherSide();
-            if (const auto& setup = Hooks::Current().setupAddon) setup(carrier, false, at);
+            units.SetupAddon(*carrier, false, at);
         }
     }
 }
@@ -543,7 +519,7 @@ void Spawn::CreateUnit() {
 void Spawn::CreateAddon() {
     if (GameObject* carrier = CreateAddonCarrier()) {
         const float at = OtherSide();
-        if (const auto& setup = Hooks::Current().setupAddon) setup(carrier, true, at);
+        engine::Installed<ISpawnedUnits>::Get().SetupAddon(*carrier, true, at);
     }
 }
 
@@ -597,25 +573,24 @@ void Spawn::GearDown() { currentGear = std::max(currentGear - 1, 0); }
 void Spawn::InitPractice() {
     practiceBalloonCounter = 0;
     isReadyButtonOnScreen = false;
-    if (const auto& reset = Hooks::Current().resetPracticeCounters) reset();
+    PracticeStarted().Invoke();
     nextFly = 0;
 }
 
 void Spawn::IncreaseBalloonCounter() {
     if (isReadyButtonOnScreen) return;
     practiceBalloonCounter += 1;
-    if (const auto& popped = Hooks::Current().practiceBalloonPopped) popped(practiceBalloonCounter);
-    const auto& combo = GameManager::Hooks::Current().displayCombo;
+    PracticeBalloonPopped().Invoke(practiceBalloonCounter);
+    IAlerts& alerts = engine::Installed<IAlerts>::Get();
     if (practiceBalloonCounter == 1) {
-        if (combo) combo("^0GREAT!");
+        alerts.DisplayCombo("^0GREAT!");
     } else if (practiceBalloonCounter == 2) {
-        if (combo) combo("^0WONDERFUL!");
+        alerts.DisplayCombo("^0WONDERFUL!");
     } else if (practiceBalloonCounter == kReadyAfterBalloons) {
         DisplayReadyButton();
-        if (PanelManager* panels = PanelManager::GetInstance())
-            if (GameObject* hand = panels->InitHand("ReadyButton", "TL", kHandOffset, kHandDelay))
-                if (auto* pointer = hand->GetComponent<PointingHand>())
-                    pointer->SetupShowHideCycle(kHandShow, kHandHide);
+        IPanelStack& panels = engine::Installed<IPanelStack>::Get();
+        if (GameObject* hand = panels.InitHand("ReadyButton", "TL", kHandOffset, kHandDelay))
+            panels.SetupShowHideCycle(*hand, kHandShow, kHandHide);
     }
 }
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
-#include "engine/Vector2.h"
 #include "game/ArrowTypes.h"
 #include "game/DayPrefs.h"
 #include "game/MagicAddon.h"
 #include "game/PlayState.h"
 
 #include <array>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,32 +32,14 @@ class GameManager;
 /// modes and the final battle.
 class Spawn : public engine::Component {
 public:
-    /// Where the script reaches the parts of the game built apart from it (achievements,
-    /// alerts, formations, pickups, the final boss). Each part plugs its
-    /// members in while it lives; an empty hook is skipped, as a missing scene object is.
-    struct Hooks {
-        /// Achievements: another quarter-minute of day time, a practice begins, a balloon popped
-        /// in the gun practice (with the practice's count so far).
-        std::function<void()> increaseTotalMinutes;
-        std::function<void()> resetPracticeCounters;
-        std::function<void(int)> practiceBalloonPopped;
-        /// Alerts: a pulsing message in a colour at a place (`FlashMessage`).
-        std::function<void(const std::string&, engine::Color, engine::Vector2)> flashMessage;
-        /// The total balloon hit points of a formation just created (`GetComplexHP`).
-        std::function<int(engine::GameObject*)> complexHP;
-        /// Sets a pickup carrier just created up as a magic or arrow pickup at x (`SetupAddon`).
-        std::function<void(engine::GameObject*, bool magic, float x)> setupAddon;
-        /// The final boss object: flee at the end of the battle, come back, and whether it is
-        /// beaten.
-        std::function<void(engine::GameObject*)> finalEscape;
-        std::function<void(engine::GameObject*)> restartBoss;
-        std::function<bool(engine::GameObject*)> isFinalBossDefeated;
+    // ---- What happened, for whoever keeps count -----------------------------------------------
 
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
+    /// Another quarter-minute of day time was played.
+    static engine::Event<>& QuarterMinutePlayed();
+    /// A practice begins.
+    static engine::Event<>& PracticeStarted();
+    /// A balloon popped in the gun practice, with the practice's count so far.
+    static engine::Event<int>& PracticeBalloonPopped();
 
     // ---- The instance -------------------------------------------------------------------------
 
@@ -67,8 +47,8 @@ public:
     static Spawn* GetInstance() { return Instance.Get(); }
 
     /// Takes the instance and the game manager, starts the accuracy window and the gear, loads
-    /// the game's day content when no records were set, and plugs the play state and the day
-    /// set-up into the game manager's and the background manager's hooks.
+    /// the game's day content when no records were set, and plugs the play state into the game
+    /// manager's hooks.
     void Awake() override;
     /// Unplugs the hooks that are still its own.
     void OnDestroy() override;

@@ -2,7 +2,8 @@
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
-#include "game/SceneryHooks.h"
+#include "game/DayNumbers.h"
+#include "game/GameManager.h"
 #include "util/Tween.h"
 
 namespace hamfall {
@@ -36,7 +37,8 @@ void TweenHandler::Awake() {
 
 void TweenHandler::ResetSunAndClouds() {
     if (Tween* sun = TweenOf(sunTween, Sun)) {
-        const float dayLength = SceneryHooks::DayLength();
+        const GameManager* gm = GameManager::GetInstance();
+        const float dayLength = gm ? gm->GetDayLength() : kSceneryDayLength;
         sun->StopAllCoroutines();
         sun->ChangeLocalPosition(sunStart, kSunEnd, dayLength, false);
         engine::Handle<TweenHandler> self(this);

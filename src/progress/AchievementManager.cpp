@@ -181,14 +181,13 @@ void AchievementManager::PlugHooks() {
     PlugIn(game.achievedScore, self, &M::AchievedScore);
     PlugIn(game.treasureStolen, self, &M::StolenTreasures);
     PlugIn(game.resetAchievements, self, &M::ResetAll);
-    BackgroundManager::Hooks& background = BackgroundManager::Hooks::Current();
-    PlugIn(background.resetDailyCounters, self, &M::ResetDailyCounters);
-    PlugIn(background.reportDays, self, &M::Days);
-    PlugIn(background.setPracticeStartTime, self, &M::SetPracticeStartTime);
-    Spawn::Hooks& spawn = Spawn::Hooks::Current();
-    PlugIn(spawn.increaseTotalMinutes, self, &M::IncreaseTotalMinutes);
-    PlugIn(spawn.resetPracticeCounters, self, &M::ResetPracticeCounters);
-    PlugIn(spawn.practiceBalloonPopped, self, &M::PracticeBalloonPopped);
+    subscriptions.push_back(BackgroundManager::NewDay().Listen([this] { ResetDailyCounters(); }));
+    subscriptions.push_back(BackgroundManager::DayStarted().Listen([this](int day) { Days(day); }));
+    subscriptions.push_back(
+        BackgroundManager::GunPracticeStarted().Listen([this](float realTime) { SetPracticeStartTime(realTime); }));
+    subscriptions.push_back(Spawn::QuarterMinutePlayed().Listen([this] { IncreaseTotalMinutes(); }));
+    subscriptions.push_back(Spawn::PracticeStarted().Listen([this] { ResetPracticeCounters(); }));
+    subscriptions.push_back(Spawn::PracticeBalloonPopped().Listen([this](int count) { PracticeBalloonPopped(count); }));
     CommandHooks& command = CommandHooks::Current();
     PlugIn(command.setPracticeEndTime, self, &M::SetPracticeEndTime);
     PlugIn(command.reportPracticePoppedBalloons, self, &M::ReportPracticePoppedBalloons);
@@ -211,14 +210,7 @@ void AchievementManager::UnplugHooks() {
     Unplug(game.achievedScore, self);
     Unplug(game.treasureStolen, self);
     Unplug(game.resetAchievements, self);
-    BackgroundManager::Hooks& background = BackgroundManager::Hooks::Current();
-    Unplug(background.resetDailyCounters, self);
-    Unplug(background.reportDays, self);
-    Unplug(background.setPracticeStartTime, self);
-    Spawn::Hooks& spawn = Spawn::Hooks::Current();
-    Unplug(spawn.increaseTotalMinutes, self);
-    Unplug(spawn.resetPracticeCounters, self);
-    Unplug(spawn.practiceBalloonPopped, self);
+    subscriptions.clear();
     CommandHooks& command = CommandHooks::Current();
     Unplug(command.setPracticeEndTime, self);
     Unplug(command.reportPracticePoppedBalloons, self);

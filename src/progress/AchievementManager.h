@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "progress/Achievement.h"
 
@@ -12,8 +13,8 @@ namespace hamfall {
 
 /// Turns what the player does into progress on the achievements, announces each once when it
 /// is reached, and pays the combo bonuses. Kept across scene loads; reached through
-/// GetInstance(). While it lives it plugs the achievement hooks of the game manager, the
-/// background manager, the spawner, the command buttons and the combat parts.
+/// GetInstance(). While it lives it listens to the day's and the spawner's events and plugs the
+/// achievement hooks of the game manager, the command buttons and the combat parts.
 class AchievementManager : public engine::Component {
 public:
     /// The list, in display order (read from the achievements content file when empty).
@@ -93,6 +94,8 @@ private:
     void PlugHooks();
     void UnplugHooks();
 
+    /// The events of the lower layers it counts, for as long as it lives.
+    std::vector<engine::Subscription> subscriptions;
     /// Ids asked for that the list does not have, each logged once.
     std::vector<std::string> missingIds;
 };

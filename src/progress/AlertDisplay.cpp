@@ -7,13 +7,10 @@
 #include "engine/Resources.h"
 #include "engine/TextLabel.h"
 #include "engine/Transform.h"
-#include "engine/Vector2.h"
-#include "game/BackgroundManager.h"
 #include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/Pulse.h"
-#include "game/Spawn.h"
 #include "progress/AlertTemplates.h"
 #include "util/Tween.h"
 
@@ -56,18 +53,6 @@ struct ComboPlug {
         if (AlertDisplay* d = owner.Get()) d->DisplayCombo(message, {0, 0, 0});
     }
 };
-struct DayPlug {
-    engine::Handle<AlertDisplay> owner;
-    void operator()(int dayNumber) const {
-        if (AlertDisplay* d = owner.Get()) d->DisplayDay(dayNumber);
-    }
-};
-struct FlashPlug {
-    engine::Handle<AlertDisplay> owner;
-    void operator()(const std::string& message, Color color, engine::Vector2 pos) const {
-        if (AlertDisplay* d = owner.Get()) d->FlashMessage(message, color, {pos.x, pos.y, 0});
-    }
-};
 
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<AlertDisplay>& self) {
@@ -100,8 +85,6 @@ void AlertDisplay::Awake() {
 
     const engine::Handle<AlertDisplay> self = this;
     GameManager::Hooks::Current().displayCombo = ComboPlug{self};
-    BackgroundManager::Hooks::Current().displayDay = DayPlug{self};
-    Spawn::Hooks::Current().flashMessage = FlashPlug{self};
 }
 
 void AlertDisplay::OnEnable() {
@@ -123,8 +106,6 @@ void AlertDisplay::OnDestroy() {
     if (Instance.Get() != this) return;
     const engine::Handle<AlertDisplay> self = this;
     UnplugIfOwn<ComboPlug>(GameManager::Hooks::Current().displayCombo, self);
-    UnplugIfOwn<DayPlug>(BackgroundManager::Hooks::Current().displayDay, self);
-    UnplugIfOwn<FlashPlug>(Spawn::Hooks::Current().flashMessage, self);
     Instance.Reset();
 }
 

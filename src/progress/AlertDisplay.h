@@ -24,9 +24,8 @@ namespace hamfall {
 /// show one after the other; badges have a queue of their own that runs alongside; the day title
 /// shows at once. Everything runs on real time, so alerts finish while the game is paused.
 ///
-/// A part of the in-game scene, reached through GetInstance(). While it lives it serves the game
-/// manager's `displayCombo`, the background manager's `displayDay` and the spawner's
-/// `flashMessage` hooks.
+/// A part of the in-game scene, reached through GetInstance() (the lower layers reach it through
+/// IAlerts). While it lives it serves the game manager's `displayCombo` hook.
 class AlertDisplay : public engine::Component {
 public:
     /// The text label for messages, combos and the day title (a setting; "Alerts/Label" when unset).

@@ -8,6 +8,11 @@
 
 namespace hamfall {
 
+void ButtonSkipIntro::Awake() {
+    BasicButton::Awake();
+    ending = IntroScript::EndingStarted().Listen([this] { buttonEnabled = false; });
+}
+
 void ButtonSkipIntro::OnButtonPress() {
     if (IntroScript* intro = IntroScript::Find()) intro->ReportStatus();
     if (GameAudioManager* audio = GameAudioManager::GetInstance())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "ui/BasicButton.h"
 
 namespace hamfall {
@@ -10,6 +11,11 @@ public:
     /// Reports the intro as seen (when "Intro" has an IntroScript), fades "INTROMUSIC" out and
     /// loads "_menu".
     void OnButtonPress() override;
+    /// Stops taking presses once the intro's ending has begun.
+    void Awake() override;
+
+private:
+    engine::Subscription ending;
 };
 
 }  // namespace hamfall

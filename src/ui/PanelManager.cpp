@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
-#include "game/BackgroundManager.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
 #include "ui/ConfirmPanel.h"
@@ -71,7 +70,6 @@ void PanelManager::Awake() {
     Instance = this;
     if (panels.empty()) panels = DefaultCatalogue();
     if (!theHand) theHand = engine::Resources::Load(kPointingHandPath);
-    PlugHooks();
 }
 
 void PanelManager::Start() {
@@ -86,33 +84,6 @@ void PanelManager::Start() {
 void PanelManager::OnDestroy() {
     if (Instance.Get() != this) return;
     Instance.Reset();
-    auto& h = BackgroundManager::Hooks::Current();
-    h.showPanel = nullptr;
-    h.showConfirmPanel = nullptr;
-    h.isPanelActive = nullptr;
-    h.confirmStatus = nullptr;
-    h.initHand = nullptr;
-}
-
-void PanelManager::PlugHooks() {
-    auto& h = BackgroundManager::Hooks::Current();
-    h.showPanel = [](const std::string& id) {
-        if (PanelManager* pm = GetInstance()) pm->ShowPanel(id);
-    };
-    h.showConfirmPanel = [](const std::string& id) {
-        if (PanelManager* pm = GetInstance()) pm->ShowConfirmPanel(id);
-    };
-    h.isPanelActive = [] {
-        const PanelManager* pm = GetInstance();
-        return pm && pm->HasActivePanels();
-    };
-    h.confirmStatus = [] {
-        const PanelManager* pm = GetInstance();
-        return pm ? pm->GetConfirmStatus() : -1;
-    };
-    h.initHand = [](const std::string& target, const std::string& direction, engine::Vector3 offset) {
-        if (PanelManager* pm = GetInstance()) pm->InitHand(target, direction, offset, 0);
-    };
 }
 
 void PanelManager::ReportFields(engine::Fields& f) const {

@@ -126,7 +126,6 @@ private:
     void SetPanelZposInTheStack(const std::string& panelID, float zPos);
     void ConfirmPanelHidden();
     float StackZ(float base) const { return base - kZStep * static_cast<float>(windowStack.size()); }
-    void PlugHooks();
 
     // A question being hidden takes no second answer.
     bool confirmAnswered = false;

@@ -75,7 +75,6 @@ protected:
         engine::ParticlePool::Reset();
         Arrow::Hooks::Reset();
         GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
         store.reset();
     }
 

@@ -173,7 +173,6 @@ protected:
         WorldTest::TearDown();
         Balloon::Hooks::Reset();
         GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
         engine::ParticlePool::Reset();
         engine::Random::Reset();
         engine::Audio::OpenSilent();

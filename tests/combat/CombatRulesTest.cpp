@@ -53,7 +53,6 @@ protected:
         ASSERT_TRUE(store->Opened());
         engine::Screen::SetSize(2048, 1536);
         GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
         BottomTrigger::Hooks::Reset();
         {
             World::BuildScope scope;
@@ -85,7 +84,6 @@ protected:
         WorldTest::TearDown();
         engine::Screen::SetSize(1920, 1080);
         GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
         BottomTrigger::Hooks::Reset();
         GunHandler::Hooks::Reset();
         Arrow::Hooks::Reset();

@@ -13,6 +13,7 @@
 #include "engine/ClippedSprite.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/PlayerPrefs.h"
@@ -23,9 +24,9 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IDragonPresence.h"
 #include "game/Spawn.h"
 #include "ui/CommandHooks.h"
 
@@ -386,13 +387,13 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
 
     // The days without the dragon hide it and its meter, which the day's set-up still finds.
     dragon->PlayClip("smile");
-    BackgroundManager::Hooks::Current().showDragon(false);
+    engine::Installed<IDragonPresence>::Get().ShowDragon(*o, false);
     EXPECT_FALSE(o->ActiveSelf());
     EXPECT_TRUE(dragon->clipQueue.empty());
     EXPECT_NE(GameObject::Find("FlyOMeter"), nullptr);
     EXPECT_FALSE(dragon->flyOMeterBar->Enabled());
     EXPECT_FALSE(dragon->flyOMeterLabel->Enabled());
-    BackgroundManager::Hooks::Current().showDragon(true);
+    engine::Installed<IDragonPresence>::Get().ShowDragon(*o, true);
     EXPECT_TRUE(o->ActiveSelf());
     EXPECT_TRUE(dragon->flyOMeterBar->Enabled());
 
@@ -402,7 +403,10 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
     EXPECT_FALSE(GameManager::Hooks::Current().playDragonClip);
     EXPECT_FALSE(GameManager::Hooks::Current().updateDragonFlies);
     EXPECT_FALSE(CommandHooks::Current().killDragonAnim);
-    EXPECT_FALSE(BackgroundManager::Hooks::Current().showDragon);
+    // Without a dragon the day's set-up only switches the object it found.
+    GameObject* cheerleader = GameObject::Create("Cheerleader");
+    engine::Installed<IDragonPresence>::Get().ShowDragon(*cheerleader, false);
+    EXPECT_FALSE(cheerleader->ActiveSelf());
 }
 
 TEST_F(DragonTest, TheContentTunesTheSweepAndTheFliesAndBadValuesKeepTheDefaults) {

@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/Installed.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -22,6 +23,7 @@
 #include "game/BackgroundManager.h"
 #include "game/GameManager.h"
 #include "game/GameState.h"
+#include "game/IFinalBoss.h"
 #include "game/Spawn.h"
 
 #include "support/GameHooks.h"
@@ -136,13 +138,11 @@ TEST_F(FinalBossTest, ItComesWithSixBalloonsNineTreasuresAndItsHooksWhileItLives
     EXPECT_LE(at.y, boss->maxY + 1);
     EXPECT_FLOAT_EQ(at.z, FinalBoss::kBattleDepth);
 
-    const Spawn::Hooks& hooks = Spawn::Hooks::Current();
-    ASSERT_TRUE(hooks.finalEscape && hooks.restartBoss && hooks.isFinalBossDefeated);
     ASSERT_TRUE(Balloon::Hooks::Current().finalBossBalloonDestroyed);
-    EXPECT_FALSE(hooks.isFinalBossDefeated(&king));
+    EXPECT_FALSE(engine::Installed<IFinalBoss>::Get().IsFinalBossDefeated(king));
+    EXPECT_FALSE(engine::Installed<IFinalBoss>::Get().IsFinalBossDefeated(*GameObject::Create("NoBoss")));
     engine::Destroy(&king);
     Frames(1);
-    EXPECT_FALSE(hooks.finalEscape || hooks.restartBoss || hooks.isFinalBossDefeated);
     EXPECT_FALSE(Balloon::Hooks::Current().finalBossBalloonDestroyed);
 }
 
@@ -174,7 +174,7 @@ TEST_F(FinalBossTest, ItRetreatsOnlyWhenTheCountReachesTwoWhileActive) {
             if (*s == 'b') {
                 Burst();
             } else {
-                Spawn::Hooks::Current().restartBoss(&boss->GetGameObject());
+                engine::Installed<IFinalBoss>::Get().RestartBoss(boss->GetGameObject());
                 EXPECT_FLOAT_EQ(Local().z, FinalBoss::kBattleDepth);
             }
             if (before != FinalBossState::BECOME_INACTIVE && boss->state == FinalBossState::BECOME_INACTIVE) {
@@ -212,10 +212,10 @@ TEST_F(FinalBossTest, TheWrecksExitTakesItsDistanceOverEightyAtMostSixSecondsThe
         SetUp();
         Defeat(c.distance);
         EXPECT_TRUE(boss->escaping);
-        EXPECT_TRUE(Spawn::Hooks::Current().isFinalBossDefeated(&boss->GetGameObject()));
+        EXPECT_TRUE(engine::Installed<IFinalBoss>::Get().IsFinalBossDefeated(boss->GetGameObject()));
         // Neither the return nor the end of time turns a beaten boss round.
         spawner->StartComplexesInFinalBattle();
-        Spawn::Hooks::Current().restartBoss(&boss->GetGameObject());
+        engine::Installed<IFinalBoss>::Get().RestartBoss(boss->GetGameObject());
         spawner->elapsedTime = spawner->finalBossTime;
 
         Frames(FramesFor(c.seconds) - 5);

@@ -14,6 +14,7 @@
 #include "engine/FixedJoint.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
 #include "engine/Physics.h"
@@ -24,6 +25,7 @@
 #include "engine/World.h"
 #include "game/AudioGroup.h"
 #include "game/GameAudioManager.h"
+#include "game/ISpawnedUnits.h"
 #include "game/Spawn.h"
 #include "support/WorldTest.h"
 
@@ -49,16 +51,12 @@ class Formation : public hamfall::testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Spawn::Hooks::Reset();
         BalloonSettings::SetCurrent(BalloonSettings::Parse("{}", "test"));
         FormationSettings::SetCurrent(FormationSettings::Defaults());
         RegisterBalloonTemplates();
         RegisterFormationTemplates();
     }
-    void TearDown() override {
-        Spawn::Hooks::Reset();
-        WorldTest::TearDown();
-    }
+    void TearDown() override { WorldTest::TearDown(); }
     // The day script in `state`: balloons climb only under one.
     static Spawn* Spawner(PlayState state = PlayState::PLAYING) {
         auto* s = GameObject::Create("Spawner")->AddComponent<Spawn>();
@@ -213,13 +211,11 @@ TEST_F(Formation, ToughBalloonsHoldMoreHitPointsAndSwiftOnesClimbFaster) {
     EXPECT_NEAR((s[2].climbSpeed - 80) / (s[0].climbSpeed - 80), 1.25, 0.05);
 }
 
-TEST_F(Formation, TheSpawnerLearnsAFormationsHitPointsThroughItsHook) {
+TEST_F(Formation, TheSpawnerLearnsAFormationsHitPointsThroughItsService) {
     GameObject* root = Make(5);
-    const auto& hook = Spawn::Hooks::Current().complexHP;
-    ASSERT_TRUE(hook);
-    EXPECT_EQ(hook(root), 4);
-    EXPECT_EQ(hook(nullptr), 0);
-    EXPECT_EQ(hook(GameObject::Create("NoFormation")), 0);
+    ISpawnedUnits& units = engine::Installed<ISpawnedUnits>::Get();
+    EXPECT_EQ(units.GetComplexHP(*root), 4);
+    EXPECT_EQ(units.GetComplexHP(*GameObject::Create("NoFormation")), 0);
 }
 
 TEST_F(Formation, CornersAndPlatformsPassThroughEachOther) {

@@ -61,7 +61,6 @@ protected:
         WorldTest::TearDown();
         engine::Screen::SetSize(1920, 1080);
         GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
         GunHandler::Hooks::Reset();
         OptionsPanel::Hooks::Reset();
         Arrow::Hooks::Reset();

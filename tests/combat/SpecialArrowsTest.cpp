@@ -85,7 +85,6 @@ protected:
         engine::Time::SetTimeScale(1);
         Arrow::Hooks::Reset();
         GameManager::Hooks::Reset();
-        Spawn::Hooks::Reset();
         store.reset();
     }
 

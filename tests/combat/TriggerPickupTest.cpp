@@ -14,6 +14,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -22,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
+#include "game/ISpawnedUnits.h"
 #include "game/Spawn.h"
 #include "progress/LostTreasureDisplay.h"
 #include "ui/Radio.h"
@@ -491,12 +493,10 @@ TEST_F(PickupTest, ADayWithoutMagicKindsGivesAnEmptyMagicPickupInsteadOfFailing)
         log.Contains(engine::LogLevel::Warning, "Addons: the day has no magic pickups; this one carries nothing"));
 }
 
-TEST_F(PickupTest, TheDayScriptSetsTheCarrierUpThroughItsHook) {
-    const auto& setup = Spawn::Hooks::Current().setupAddon;
-    ASSERT_TRUE(setup);
+TEST_F(PickupTest, TheDayScriptSetsTheCarrierUpThroughItsService) {
     GameObject* carrier = Carrier();
     engine::Random::Script({0.9f, 0.1f});
-    setup(carrier, false, 400);
+    engine::Installed<ISpawnedUnits>::Get().SetupAddon(*carrier, false, 400);
     EXPECT_EQ(PickupOf(carrier)->amount, 9);
     EXPECT_FLOAT_EQ(carrier->GetTransform().Position().x, 400);
 }

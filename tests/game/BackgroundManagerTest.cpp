@@ -7,13 +7,17 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/LogDay.h"
+#include "game/Spawn.h"
 #include "game/WorldTemplates.h"
 
+#include "support/InstalledForTest.h"
+#include "support/ScriptedServices.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,14 +40,13 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::World;
 
-// A day scene: store, manager, sound manager with the ambiences, the anchor, and the
-// background manager whose world each test chooses by day.
+// A day scene: store, manager, sound manager with the ambiences, the anchor, a spawner whose
+// day records give the world each test chooses by day, and the background manager.
 class BackgroundManagerTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-bg");
         ASSERT_TRUE(store->Opened());
         engine::Audio::OpenSilent();
@@ -56,17 +60,21 @@ protected:
         gm = GameManager::Create();
         GameObject* anchor = GameObject::Create("Anchor_MC");
         anchor->GetTransform().SetPosition({1024, 768, 0});
-        BackgroundManager::Hooks::Current().bgNumberForDay = [this](int day) {
-            worldAsked = day;
-            return worlds.at(static_cast<std::size_t>(day));
-        };
+        engine::Resources::Register("BackgroundManagerTest/King", [] { return GameObject::Create("King"); });
+        {
+            World::BuildScope scope;
+            spawner = GameObject::Create("Spawner")->AddComponent<Spawn>();
+            spawner->DayDefaults.assign(40, DayPrefs{});
+            spawner->complexes.assign(1, nullptr);  // nothing to look up on creation
+            spawner->finalBoss = engine::Resources::Load("BackgroundManagerTest/King");
+        }
+        // The play state is the test's own, whatever the spawner does.
         GameManager::Hooks::Current().setPlayState = [this](PlayState s) { play = s; };
         GameManager::Hooks::Current().playState = [this] { return play; };
     }
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         Analytics::CurrentSink() = nullptr;
         engine::Audio::OpenSilent();
         store.reset();
@@ -87,6 +95,7 @@ protected:
     }
     // Day `day` set up by a fresh scene start.
     BackgroundManager* StartScene(int day) {
+        for (std::size_t d = 0; d < worlds.size(); ++d) spawner->DayDefaults[d].backgroundNumber = worlds[d];
         gm->dayCount = day;
         auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
         Seconds(0.05);
@@ -96,9 +105,12 @@ protected:
     std::unique_ptr<testing::TempStore> store;
     GameAudioManager* audio = nullptr;
     GameManager* gm = nullptr;
+    Spawn* spawner = nullptr;
     // The world of each day 0 to 39 (the day records' `backgroundNumber`).
     std::vector<int> worlds = std::vector<int>(40, 1);
-    int worldAsked = -1;
+    testing::ScriptedPanels panels;
+    testing::RecordedAlerts alerts;
+    testing::InstalledForTest<IAlerts> alertsInstalled{alerts};
     PlayState play = PlayState::PLAYING;
 };
 
@@ -119,7 +131,6 @@ TEST_F(BackgroundManagerTest, TheDayStartsInItsWorldUnderTheAnchorAndPaused) {
     worlds[0] = 3;
     gm->State = GameState::TRANSITION;
     auto* bg = StartScene(0);
-    EXPECT_EQ(worldAsked, 0);
     EXPECT_EQ(bg->currentBgIndex, 3);
     ASSERT_TRUE(bg->currentWorld);
     EXPECT_EQ(bg->currentWorld->Name(), "world3(Clone)");
@@ -131,8 +142,8 @@ TEST_F(BackgroundManagerTest, TheDayStartsInItsWorldUnderTheAnchorAndPaused) {
 
 TEST_F(BackgroundManagerTest, TheFinalBattleUsesTheLastDaysWorld) {
     worlds[39] = 10;
+    worlds[0] = 2;
     auto* bg = StartScene(40);
-    EXPECT_EQ(worldAsked, 39);
     EXPECT_EQ(bg->currentBgIndex, 10);
 }
 
@@ -191,33 +202,38 @@ TEST_F(BackgroundManagerTest, RemoveAmbientFadesOverOneSecond) {
     EXPECT_FALSE(town);
 }
 
-TEST_F(BackgroundManagerTest, WithoutHooksTheFirstDayOpensAndPlayStarts) {
-    std::vector<int> titles;
-    BackgroundManager::Hooks::Current().displayDay = [&](int d) { titles.push_back(d); };
-    bool shopShown = false;
-    std::vector<std::string> shown;
-    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) { shown.push_back(p); };
-    BackgroundManager::Hooks::Current().isPlatformAuthorized = [] { return true; };
-    StartScene(0);
-    Seconds(0.3);
-    for (const std::string& p : shown) shopShown = shopShown || p == "ArrowShopPanel";
-    EXPECT_FALSE(shopShown) << "the first day never opens with the shop";
-    EXPECT_EQ(gm->State, GameState::PLAYING);
-    EXPECT_EQ(play, PlayState::PLAYING);
-    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
-    EXPECT_EQ(titles, std::vector<int>{1});
+TEST_F(BackgroundManagerTest, TheFirstDayOpensWithoutTheShopAndPlayStarts) {
+    for (bool withPanels : {false, true}) {
+        SCOPED_TRACE(withPanels);
+        std::optional<testing::InstalledForTest<IPanelStack>> installed;
+        if (withPanels) installed.emplace(panels);
+        alerts.days.clear();
+        auto* bg = StartScene(0);
+        Seconds(0.3);
+        EXPECT_EQ(std::count(panels.shown.begin(), panels.shown.end(), "ArrowShopPanel"), 0)
+            << "the first day never opens with the shop";
+        EXPECT_EQ(gm->State, GameState::PLAYING);
+        EXPECT_EQ(play, PlayState::PLAYING);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(alerts.days, std::vector<int>{1});
+        engine::Destroy(&bg->GetGameObject());
+        Seconds(0.1);
+    }
 }
 
 // The first day offers the platform link only when the game has one and it is not linked yet.
 TEST_F(BackgroundManagerTest, TheFirstDayOffersThePlatformLinkOnlyWhereThereIsOne) {
+    const testing::InstalledForTest<IPanelStack> installed(panels);
     for (int authorized : {-1, 0, 1}) {
-        std::vector<std::string> shown;
-        BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) { shown.push_back(p); };
-        BackgroundManager::Hooks::Current().isPlatformAuthorized = nullptr;
-        if (authorized >= 0) BackgroundManager::Hooks::Current().isPlatformAuthorized = [=] { return authorized == 1; };
+        panels.shown.clear();
+        testing::ScriptedRewardLink link;
+        link.authorized = authorized == 1;
+        std::optional<testing::InstalledForTest<IRewardLinkStatus>> linked;
+        if (authorized >= 0) linked.emplace(link);
         auto* bg = StartScene(0);
         Seconds(0.3);
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), "StamoraPanel"), authorized == 0 ? 1 : 0) << authorized;
+        EXPECT_EQ(std::count(panels.shown.begin(), panels.shown.end(), "StamoraPanel"), authorized == 0 ? 1 : 0)
+            << authorized;
         EXPECT_EQ(play, PlayState::PLAYING);
         engine::Destroy(&bg->GetGameObject());
         Seconds(0.1);
@@ -225,14 +241,12 @@ TEST_F(BackgroundManagerTest, TheFirstDayOffersThePlatformLinkOnlyWhereThereIsOn
 }
 
 TEST_F(BackgroundManagerTest, LaterDaysOpenWithTheShopAndStartWhenItCloses) {
-    bool shopOpen = false;
-    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) {
-        if (p == "ArrowShopPanel") shopOpen = true;
-    };
-    BackgroundManager::Hooks::Current().isPanelActive = [&] { return shopOpen; };
+    bool shopOpen = true;
+    panels.active = [&] { return shopOpen; };
+    const testing::InstalledForTest<IPanelStack> installed(panels);
     StartScene(2);
     Seconds(1);
-    EXPECT_TRUE(shopOpen);
+    EXPECT_EQ(panels.shown, std::vector<std::string>{"ArrowShopPanel"});
     EXPECT_EQ(play, PlayState::PAUSED) << "play waits for the shop";
     shopOpen = false;
     Seconds(0.8);
@@ -241,13 +255,8 @@ TEST_F(BackgroundManagerTest, LaterDaysOpenWithTheShopAndStartWhenItCloses) {
 }
 
 TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIsRemembered) {
-    std::vector<std::string> shown;
-    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) { shown.push_back(p); };
-    int answer = -1;
-    std::vector<std::string> asked;
-    BackgroundManager::Hooks::Current().showConfirmPanel = [&](const std::string& p) { asked.push_back(p); };
-    BackgroundManager::Hooks::Current().confirmStatus = [&] { return answer; };
-    BackgroundManager::Hooks::Current().isPlatformAuthorized = [] { return true; };
+    panels.answer = -1;
+    const testing::InstalledForTest<IPanelStack> installed(panels);
     gm->SetHelpPanelStatus("HelpScreen2", 1);
 
     gm->dayCount = 0;
@@ -255,29 +264,30 @@ TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIs
     bg->helpPanelsDaily = {{"0", {"HelpScreen1", "HelpScreen2", "HelpScreen3"}}};
     bg->Awake();  // index the panels set after creation
     Seconds(0.3);
-    EXPECT_EQ(shown, (std::vector<std::string>{"HelpScreen1", "HelpScreen3"}));
+    EXPECT_EQ(panels.shown, (std::vector<std::string>{"HelpScreen1", "HelpScreen3"}));
     EXPECT_EQ(gm->GetHelpPanelStatus("HelpScreen3"), 1);
-    EXPECT_EQ(asked, std::vector<std::string>{"ConfirmPanelGun"});
+    EXPECT_EQ(panels.asked, std::vector<std::string>{"ConfirmPanelGun"});
     EXPECT_EQ(play, PlayState::PAUSED) << "waiting for the answer";
-    answer = 0;
+    panels.answer = 0;
     Seconds(0.3);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 1);
     EXPECT_EQ(play, PlayState::PLAYING);
 }
 
 TEST_F(BackgroundManagerTest, AcceptingGunPracticeStartsItWithoutSettingTheFlag) {
-    BackgroundManager::Hooks::Current().showConfirmPanel = [](const std::string&) {};
-    BackgroundManager::Hooks::Current().confirmStatus = [] { return 1; };
+    panels.answer = 1;
+    const testing::InstalledForTest<IPanelStack> installed(panels);
     int practices = 0;
-    BackgroundManager::Hooks::Current().initPractice = [&] { ++practices; };
-    std::string handAt;
-    BackgroundManager::Hooks::Current().initHand = [&](const std::string& t, const std::string&, engine::Vector3) {
-        handAt = t;
-    };
+    const engine::Subscription practice = Spawn::PracticeStarted().Listen([&] { ++practices; });
+    std::vector<float> startTimes;
+    const engine::Subscription started =
+        BackgroundManager::GunPracticeStarted().Listen([&](float t) { startTimes.push_back(t); });
     StartScene(0);
     Seconds(0.3);
     EXPECT_EQ(practices, 1);
-    EXPECT_EQ(handAt, "GunHandle");
+    EXPECT_EQ(panels.hands, std::vector<std::string>{"GunHandle"});
+    ASSERT_EQ(startTimes.size(), 1u);
+    EXPECT_GT(startTimes[0], 0) << "the real time it began";
     EXPECT_EQ(play, PlayState::PRACTICE_GUN);
     EXPECT_EQ(gm->State, GameState::PLAYING);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 0);
@@ -305,36 +315,30 @@ TEST_F(BackgroundManagerTest, TheDragonShowsFromTheFourthDayAndIsFedOnce) {
 }
 
 TEST_F(BackgroundManagerTest, ANewSetUpEndsAnOpeningStillWaiting) {
-    bool shopOpen = false;
-    int shops = 0;
-    BackgroundManager::Hooks::Current().showPanel = [&](const std::string& p) {
-        if (p == "ArrowShopPanel") shopOpen = true, ++shops;
-    };
-    BackgroundManager::Hooks::Current().isPanelActive = [&] { return shopOpen; };
-    int titles = 0;
-    BackgroundManager::Hooks::Current().displayDay = [&](int) { ++titles; };
+    bool shopOpen = true;
+    panels.active = [&] { return shopOpen; };
+    const testing::InstalledForTest<IPanelStack> installed(panels);
+    const auto shops = [&] { return std::count(panels.shown.begin(), panels.shown.end(), "ArrowShopPanel"); };
     auto* bg = StartScene(2);
     Seconds(0.2);
-    ASSERT_EQ(shops, 1);
+    ASSERT_EQ(shops(), 1);
     gm->dayCount = 3;
+    gm->SetHelpPanelStatus("fluffy_practice", 1);
     bg->SetBackground();  // the first opening is left waiting on its shop
-    EXPECT_EQ(shops, 2);
+    EXPECT_EQ(shops(), 2);
     shopOpen = false;
     Seconds(1);
-    EXPECT_EQ(titles, 1) << "only the new day starts";
+    EXPECT_EQ(alerts.days.size(), 1u) << "only the new day starts";
 }
 
 TEST_F(BackgroundManagerTest, TheFinalBattleBringsTheKingAndItsTitle) {
-    int kings = 0;
-    std::vector<int> titles;
-    BackgroundManager::Hooks::Current().bringTheKing = [&] { ++kings; };
-    BackgroundManager::Hooks::Current().displayDay = [&](int d) { titles.push_back(d); };
     std::vector<int> days;
-    BackgroundManager::Hooks::Current().reportDays = [&](int d) { days.push_back(d); };
+    const engine::Subscription started = BackgroundManager::DayStarted().Listen([&](int d) { days.push_back(d); });
     StartScene(40);
     Seconds(1);
-    EXPECT_EQ(kings, 1);
-    EXPECT_EQ(titles, std::vector<int>{41});
+    EXPECT_EQ(Objects("King(Clone)").size(), 1u);
+    EXPECT_EQ(spawner->currentPlayState, PlayState::FINAL_BOSS);
+    EXPECT_EQ(alerts.days, std::vector<int>{41});
     EXPECT_EQ(days, std::vector<int>{41});
 }
 

@@ -12,7 +12,6 @@
 #include "game/BackgroundManager.h"
 #include "game/MaskTemplates.h"
 #include "game/PrefKeys.h"
-#include "game/SceneryHooks.h"
 
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
@@ -40,7 +39,6 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-day");
         ASSERT_TRUE(store->Opened());
         anchor = GameObject::Create("Anchor_MC");
@@ -50,8 +48,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
-        SceneryHooks::Reset();
         store.reset();
     }
 
@@ -79,9 +75,6 @@ TEST_F(DayCycleTest, TheManagerBringsItsMasksPatternsAndFirstDayLength) {
     EXPECT_EQ(gm->cutoffTextureNames, engine::CutoffMesh::PatternNames());
     EXPECT_FALSE(gm->cutoffTextureNames.empty());
     EXPECT_FLOAT_EQ(gm->initialDayLength, GameManager::kDefaultInitialDayLength);
-    // The scenery reads the day length through its hook.
-    gm->dayCount = 7;
-    EXPECT_FLOAT_EQ(SceneryHooks::DayLength(), gm->GetDayLength());
 }
 
 TEST_F(DayCycleTest, DayLengthGrowsByDayAndTheFinalBattleLastsTwoMinutes) {
@@ -177,8 +170,6 @@ TEST_F(DayCycleTest, HideBlackMaskWithoutAMaskCallsBackAtOnce) {
     gm->HideBlackMask([&] { ++called; });
     EXPECT_EQ(called, 1);
     gm->HideBlackMask(nullptr);  // no callback is no fault
-    SceneryHooks::HideBlackMask([&] { ++called; });
-    EXPECT_EQ(called, 2) << "the scenery reaches the manager through its hook";
 }
 
 TEST_F(DayCycleTest, HideBlackMaskWipesTheMaskAwayThenCallsBack) {

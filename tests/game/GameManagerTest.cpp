@@ -14,7 +14,6 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameAudioManager.h"
-#include "game/SceneryHooks.h"
 
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
@@ -84,7 +83,7 @@ protected:
 
 // ---- The instance -------------------------------------------------------------------------------
 
-TEST_F(GameManagerTest, CreateMakesOneLastingInstanceThatFeedsTheScenery) {
+TEST_F(GameManagerTest, CreateMakesOneLastingInstance) {
     GameManager* manager = GameManager::Create();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetGameObject().Name(), "GameManager");
@@ -94,8 +93,6 @@ TEST_F(GameManagerTest, CreateMakesOneLastingInstanceThatFeedsTheScenery) {
     EXPECT_EQ(GameManager::Create(), manager) << "the live one is given back";
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
 
-    manager->hqEnabled = false;
-    EXPECT_FALSE(SceneryHooks::IsHqEnabled());
     engine::SceneManager::Register("gm-next", [] {});
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("gm-next"));
     EXPECT_EQ(GameManager::GetInstance(), manager);
@@ -103,7 +100,6 @@ TEST_F(GameManagerTest, CreateMakesOneLastingInstanceThatFeedsTheScenery) {
     engine::Destroy(&manager->GetGameObject());
     World::Get().FlushDestroyed();
     EXPECT_EQ(GameManager::GetInstance(), nullptr);
-    EXPECT_TRUE(SceneryHooks::IsHqEnabled()) << "the scenery's default once the manager is gone";
 }
 
 TEST_F(GameManagerTest, ASecondManagerGoesAndTheRunningGameStays) {

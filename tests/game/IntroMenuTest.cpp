@@ -20,7 +20,6 @@
 #include "game/GameManager.h"
 #include "game/Init.h"
 #include "game/PrefKeys.h"
-#include "game/SceneryHooks.h"
 #include "ui/BasicButton.h"
 #include "ui/ButtonMenuWinner.h"
 #include "ui/ButtonSkipIntro.h"
@@ -55,7 +54,6 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
-        SceneryHooks::Reset();
         engine::Random::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-intro");
         ASSERT_TRUE(store->Opened());
@@ -72,7 +70,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        SceneryHooks::Reset();
         engine::Random::Reset();
         engine::Screen::SetSize(1920, 1080);
         store.reset();

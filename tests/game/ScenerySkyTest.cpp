@@ -1,17 +1,22 @@
 #include "game/BackgroundBase.h"
 #include "game/EndScroller.h"
-#include "game/SceneryHooks.h"
+#include "game/GameAudioManager.h"
+#include "game/GameManager.h"
 #include "game/TweenHandler.h"
 
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "support/TempStore.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,16 +47,23 @@ void ExpectColor(const Color& actual, const Color& expected, const std::string& 
     EXPECT_NEAR(actual.a, expected.a, 1e-3f) << what;
 }
 
+// The scenery reads the day's length and the quality from the game manager when there is one.
 class SceneryTest : public testing::WorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        SceneryHooks::Reset();
-    }
     void TearDown() override {
-        SceneryHooks::Reset();
         WorldTest::TearDown();
+        store.reset();
     }
+    // A manager whose current day lasts `dayLength` seconds.
+    GameManager* Manager(float dayLength = 45) {
+        store = std::make_unique<testing::TempStore>("hamfall-scenery");
+        GameManager* gm = GameManager::Create();
+        gm->initialDayLength = dayLength;
+        gm->dayCount = 0;
+        return gm;
+    }
+
+    std::unique_ptr<testing::TempStore> store;
 };
 
 // A world as its template makes it: fields set before it wakes.
@@ -102,7 +114,7 @@ class SceneryQualityTest : public ScenerySkyTest, public ::testing::WithParamInt
 
 TEST_P(SceneryQualityTest, ExtraFxStaysOnlyWithHighQuality) {
     const bool hq = GetParam();
-    SceneryHooks::Current().isHqEnabled = [hq] { return hq; };
+    Manager()->hqEnabled = hq;
     MakeWorld();
     Frames(1, 0.02);
     EXPECT_EQ(world->GetTransform().Find("ExtraFX") != nullptr, hq);
@@ -113,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Quality, SceneryQualityTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "High" : "Low"); });
 
 TEST_F(ScenerySkyTest, TheDayMovesTheSunAndTintsTowardsDusk) {
-    SceneryHooks::Current().dayLength = [] { return 10.0f; };
+    Manager(10);
     BackgroundBase* b = MakeWorld();
     b->StartTweening();
     Frames(20, 0.25);  // 5 of the day's 10 seconds
@@ -128,7 +140,7 @@ TEST_F(ScenerySkyTest, TheDayMovesTheSunAndTintsTowardsDusk) {
 }
 
 TEST_F(ScenerySkyTest, ANewDayResetsTheTintToWhiteBeforeTheSunStartsAgain) {
-    SceneryHooks::Current().dayLength = [] { return 10.0f; };
+    Manager(10);
     BackgroundBase* b = MakeWorld();
     b->StartTweening();
     Frames(20, 0.25);  // a day cut short half way
@@ -160,7 +172,7 @@ TEST_F(ScenerySkyTest, MissingPartsAreSkipped) {
 class SceneryTweenHandlerTest : public SceneryTest {};
 
 TEST_F(SceneryTweenHandlerTest, TheSunSetsOverTheDayAndTheCloudsCrossSlowly) {
-    SceneryHooks::Current().dayLength = [] { return 20.0f; };
+    Manager(20);
     GameObject* sky = nullptr;
     GameObject* sun = nullptr;
     std::vector<GameObject*> clouds;
@@ -202,32 +214,37 @@ TEST_F(SceneryTweenHandlerTest, TheSunSetsOverTheDayAndTheCloudsCrossSlowly) {
 class SceneryEndScrollerTest : public SceneryTest {};
 
 TEST_F(SceneryEndScrollerTest, StartsBelowWipesTheMaskAndRollsByRealTime) {
-    std::vector<std::string> calls;
-    std::function<void()> pendingCallback;
-    SceneryHooks::Current().hideBlackMask = [&](std::function<void()> cb) {
-        calls.push_back("hideBlackMask");
-        pendingCallback = std::move(cb);
-    };
-    SceneryHooks::Current().enterPlayingState = [&] { calls.push_back("PLAYING"); };
-    SceneryHooks::Current().playSound = [&](std::string id, bool loop) {
-        calls.push_back(id + (loop ? " looping" : ""));
-    };
+    engine::Audio::OpenSilent();
+    {
+        engine::World::BuildScope scope;
+        auto* audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
+        const auto clip = std::make_shared<const engine::AudioClip>("AMBIENT_CRICKETS", 30.0,
+                                                                    [] { return engine::AudioClip::Samples{}; });
+        audio->soundClips.push_back({"AMBIENT_CRICKETS", clip, AudioGroup::AMBIENT});
+    }
+    GameManager* gm = Manager();
+    gm->State = GameState::TRANSITION;
+    const engine::Handle<GameObject> black = GameObject::Create("BlackMask");
+    gm->theBlackMask = black;
     GameObject* credits = GameObject::Create("Credits");
     credits->GetTransform().SetLocalPosition({1024, 300, 0});
     auto* scroller = credits->AddComponent<EndScroller>();
     Frames(1, 0.1);
     EXPECT_FLOAT_EQ(credits->GetTransform().LocalPosition().y, -768);
-    ASSERT_EQ(calls, (std::vector<std::string>{"hideBlackMask", "AMBIENT_CRICKETS looping"}));
-    ASSERT_TRUE(pendingCallback);
-    pendingCallback();  // the mask is gone
-    EXPECT_EQ(calls.back(), "PLAYING");
+    EXPECT_NE(GameObject::Find("CLIP: AMBIENT_CRICKETS"), nullptr) << "the crickets start with the wipe";
+    EXPECT_TRUE(black) << "the mask is being wiped away";
+    EXPECT_EQ(gm->State, GameState::TRANSITION) << "play waits for the wipe";
+    Frames(15, 0.1);
+    EXPECT_FALSE(black);
+    EXPECT_EQ(gm->State, GameState::PLAYING) << "once the mask is gone";
 
+    const float y = credits->GetTransform().LocalPosition().y;
     Frames(10, 0.1);
-    EXPECT_NEAR(credits->GetTransform().LocalPosition().y, -768 + 110, 1e-2f);
+    EXPECT_NEAR(credits->GetTransform().LocalPosition().y, y + 110, 1e-2f);
     EXPECT_NEAR(scroller->deltaTime, 0, 1e-6f) << "the last of the frame's five steps saw no real time pass";
     engine::Time::SetTimeScale(0.5f);
     Frames(10, 0.1);
-    EXPECT_NEAR(credits->GetTransform().LocalPosition().y, -768 + 220, 1e-2f) << "real time, not game time";
+    EXPECT_NEAR(credits->GetTransform().LocalPosition().y, y + 220, 1e-2f) << "real time, not game time";
 }
 
 TEST_F(SceneryEndScrollerTest, RollsAgainFromTheStartPastTheEnd) {
@@ -241,14 +258,22 @@ TEST_F(SceneryEndScrollerTest, RollsAgainFromTheStartPastTheEnd) {
     EXPECT_FLOAT_EQ(credits->GetTransform().LocalPosition().y, -768) << "6201.4 is past the end";
 }
 
-TEST_F(SceneryEndScrollerTest, WithoutAGameManagerTheMaskCallbackRunsAtOnce) {
-    bool playing = false;
-    SceneryHooks::Current().enterPlayingState = [&] { playing = true; };
-    GameObject::Create("Credits")->AddComponent<EndScroller>();
-    Frames(1, 0.02);
-    EXPECT_TRUE(playing);
-    EXPECT_FLOAT_EQ(SceneryHooks::DayLength(), 60);
-    EXPECT_TRUE(SceneryHooks::IsHqEnabled());
+TEST_F(SceneryEndScrollerTest, WithoutAGameManagerTheCreditsRollAtOnce) {
+    GameObject* credits = GameObject::Create("Credits");
+    credits->AddComponent<EndScroller>();
+    Frames(11, 0.1);
+    EXPECT_NEAR(credits->GetTransform().LocalPosition().y, -768 + 110, 1e-2f);
+}
+
+TEST_F(ScenerySkyTest, WithoutAGameManagerTheSkyIsFullAndTheDayLastsAMinute) {
+    BackgroundBase* b = MakeWorld();
+    Frames(1, 0.25);
+    EXPECT_NE(world->GetTransform().Find("ExtraFX"), nullptr);
+    b->StartTweening();
+    Frames(238, 0.25);  // 59.5 s
+    EXPECT_LT(sun->GetTransform().LocalPosition().x, 800 - 1);
+    Frames(4, 0.25);
+    ExpectNear(sun->GetTransform().LocalPosition(), {800, 200, 50}, "set after 60 s");
 }
 
 }  // namespace

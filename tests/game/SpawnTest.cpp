@@ -15,11 +15,15 @@
 #include "game/DayContent.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IFinalBoss.h"
+#include "game/ISpawnedUnits.h"
 #include "game/ParticleFX.h"
 #include "ui/PanelManager.h"
 #include "ui/PointingHand.h"
 
 #include "support/GameHooks.h"
+#include "support/InstalledForTest.h"
+#include "support/ScriptedServices.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -30,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace hamfall {
@@ -67,6 +72,27 @@ void RegisterTemplates() {
         return o;
     });
 }
+
+// The combat objects, scripted: every formation has `hp` hit points, and the carriers set up are
+// recorded (name, magic, x).
+struct ScriptedUnits final : ISpawnedUnits {
+    int hp = 0;
+    std::vector<std::tuple<std::string, bool, float>> setups;
+    int GetComplexHP(GameObject&) override { return hp; }
+    void SetupAddon(GameObject& carrier, bool magic, float x) override {
+        setups.emplace_back(carrier.Name(), magic, x);
+    }
+};
+
+// A final boss that is beaten when `defeated` says so and records what it is told.
+struct ScriptedFinalBoss final : IFinalBoss {
+    bool defeated = false;
+    std::vector<GameObject*> escaped;
+    std::vector<GameObject*> restarted;
+    void FinalEscape(GameObject& king) override { escaped.push_back(&king); }
+    void RestartBoss(GameObject& king) override { restarted.push_back(&king); }
+    bool IsFinalBossDefeated(const GameObject&) const override { return defeated; }
+};
 
 // A plain day: formation 0 every 4 seconds, the test boss, nothing else.
 DayPrefs PlainDay() {
@@ -154,6 +180,13 @@ protected:
     std::unique_ptr<testing::TempStore> store;
     GameManager* gm = nullptr;
     Spawn* spawner = nullptr;
+    // The spawner's services, scripted for every test: the combat objects and the alerts.
+    ScriptedUnits units;
+    ScriptedFinalBoss boss;
+    testing::RecordedAlerts alerts;
+    testing::InstalledForTest<ISpawnedUnits> unitsInstalled{units};
+    testing::InstalledForTest<IFinalBoss> bossInstalled{boss};
+    testing::InstalledForTest<IAlerts> alertsInstalled{alerts};
 };
 
 // ---- The instance ---------------------------------------------------------------------------------
@@ -171,18 +204,16 @@ TEST_F(SpawnTest, CreationStartsTheGearAndPlugsTheDayIntoTheManagersUntilItGoes)
     EXPECT_FLOAT_EQ(spawner->nextAddon, 1000);
 
     auto& gmHooks = GameManager::Hooks::Current();
-    auto& bgHooks = BackgroundManager::Hooks::Current();
     ASSERT_TRUE(gmHooks.playState && gmHooks.setPlayState);
-    ASSERT_TRUE(bgHooks.resetDay && bgHooks.initPractice && bgHooks.bringTheKing && bgHooks.bgNumberForDay);
     gmHooks.setPlayState(PlayState::BOSS);
     EXPECT_EQ(spawner->currentPlayState, PlayState::BOSS);
     EXPECT_EQ(gmHooks.playState(), PlayState::BOSS);
-    EXPECT_EQ(bgHooks.bgNumberForDay(12), 7);
-    EXPECT_EQ(bgHooks.bgNumberForDay(55), 7) << "later days read the last record";
+    EXPECT_EQ(spawner->GetBgNumberForDay(12), 7);
+    EXPECT_EQ(spawner->GetBgNumberForDay(55), 7) << "later days read the last record";
     spawner->elapsedTime = 9;
-    bgHooks.resetDay();
+    spawner->ResetDay();
     EXPECT_FLOAT_EQ(spawner->elapsedTime, 0);
-    bgHooks.initPractice();
+    spawner->InitPractice();
     EXPECT_FLOAT_EQ(spawner->nextFly, 0);
 
     // A second script leaves the first in charge.
@@ -200,7 +231,6 @@ TEST_F(SpawnTest, CreationStartsTheGearAndPlugsTheDayIntoTheManagersUntilItGoes)
     Frames(1);
     EXPECT_EQ(Spawn::GetInstance(), nullptr);
     EXPECT_FALSE(gmHooks.playState || gmHooks.setPlayState);
-    EXPECT_FALSE(bgHooks.resetDay || bgHooks.initPractice || bgHooks.bringTheKing || bgHooks.bgNumberForDay);
 
     // Hooks that another part plugged over the script's stay when the script goes.
     MakeSpawn();
@@ -342,11 +372,7 @@ TEST_F(SpawnTest, MagicPickupsComeAtTheDaysRateAndNeverOnADayWithout) {
         day.magicAddons = c.kinds;
         day.magicAddonRate = 10;
         MakeSpawn(day);
-        std::vector<std::pair<bool, float>> setups;
-        Spawn::Hooks::Current().setupAddon = [&](GameObject* carrier, bool magic, float x) {
-            EXPECT_EQ(carrier->Name(), "Addon(Clone)");
-            setups.emplace_back(magic, x);
-        };
+        units.setups.clear();
         StartDay(0);
         EXPECT_FLOAT_EQ(spawner->nextAddon, 10) << "the first is due after one interval";
         RunUntil(10.1f);
@@ -355,8 +381,9 @@ TEST_F(SpawnTest, MagicPickupsComeAtTheDaysRateAndNeverOnADayWithout) {
         }
         RunUntil(24);
         EXPECT_EQ(Count("Addon(Clone)"), c.pickups);
-        ASSERT_EQ(setups.size(), static_cast<std::size_t>(c.pickups));
-        for (const auto& [magic, x] : setups) {
+        ASSERT_EQ(units.setups.size(), static_cast<std::size_t>(c.pickups));
+        for (const auto& [name, magic, x] : units.setups) {
+            EXPECT_EQ(name, "Addon(Clone)");
             EXPECT_TRUE(magic);
             EXPECT_TRUE(x == 400 || x == 1200) << x;
         }
@@ -400,7 +427,7 @@ TEST_F(SpawnTest, EveryQuarterMinuteOfPlayIsReported) {
     MakeSpawn();
     gm->initialDayLength = 60;
     int quarters = 0;
-    Spawn::Hooks::Current().increaseTotalMinutes = [&quarters] { ++quarters; };
+    const engine::Subscription counted = Spawn::QuarterMinutePlayed().Listen([&quarters] { ++quarters; });
     StartDay(0);
     RunUntil(14.9f);
     EXPECT_EQ(quarters, 0);
@@ -477,10 +504,9 @@ TEST_F(SpawnTest, ArrowPickupsFollowTheHitPointsSentOnTheOtherSide) {
     day.addonAmounts = {4, 8, 12};
     day.hpUntilNextAddon = 5;
     MakeSpawn(day);
-    std::vector<std::pair<bool, float>> setups;
-    auto& hooks = Spawn::Hooks::Current();
-    hooks.complexHP = [](GameObject*) { return 3; };
-    hooks.setupAddon = [&](GameObject*, bool magic, float x) { setups.emplace_back(magic, x); };
+    units.hp = 3;
+    const auto& setups = units.setups;
+    const auto setup = [&](std::size_t i) { return std::make_pair(std::get<1>(setups[i]), std::get<2>(setups[i])); };
 
     // Each formation: the pick, the range draw and its x; a pickup adds its own x.
     engine::Random::Script({0.5f, 0.5f, 0.5f});  // x 850, 3 hit points
@@ -490,7 +516,7 @@ TEST_F(SpawnTest, ArrowPickupsFollowTheHitPointsSentOnTheOtherSide) {
     engine::Random::Script({0.5f, 0.5f, 0.6f, 0.1f});  // x 960, 6 hit points: a pickup
     spawner->CreateUnit();
     ASSERT_EQ(setups.size(), 1u);
-    EXPECT_EQ(setups[0], std::make_pair(false, 400.0f)) << "the formation went right of 700";
+    EXPECT_EQ(setup(0), std::make_pair(false, 400.0f)) << "the formation went right of 700";
     EXPECT_FLOAT_EQ(spawner->lastUnitXpos, 400);
     EXPECT_EQ(spawner->hpCounter, 1);
     GameObject* carrier = GameObject::Find("Addon(Clone)");
@@ -503,14 +529,14 @@ TEST_F(SpawnTest, ArrowPickupsFollowTheHitPointsSentOnTheOtherSide) {
     engine::Random::Script({0.5f, 0.5f, 0.3f, 0.9f});  // x 630, 7 hit points: a pickup
     spawner->CreateUnit();
     ASSERT_EQ(setups.size(), 2u);
-    EXPECT_EQ(setups[1], std::make_pair(false, 1200.0f)) << "the formation went left of 700";
+    EXPECT_EQ(setup(1), std::make_pair(false, 1200.0f)) << "the formation went left of 700";
     EXPECT_EQ(spawner->hpCounter, 2);
 
     // A magic pickup goes to the other side from the last pickup.
     engine::Random::Script({0.5f});
     spawner->CreateAddon();
     ASSERT_EQ(setups.size(), 3u);
-    EXPECT_EQ(setups[2], std::make_pair(true, 400.0f));
+    EXPECT_EQ(setup(2), std::make_pair(true, 400.0f));
 
     // The pickup's kind and size come from the day.
     engine::Random::Script({0.5f});
@@ -527,11 +553,9 @@ TEST_F(SpawnTest, ArrowPickupsFollowTheHitPointsSentOnTheOtherSide) {
 
 TEST_F(SpawnTest, ADayWithoutArrowPickupsSendsNoneWhateverTheHitPoints) {
     MakeSpawn();
-    int setups = 0;
-    Spawn::Hooks::Current().complexHP = [](GameObject*) { return 50; };
-    Spawn::Hooks::Current().setupAddon = [&setups](GameObject*, bool, float) { ++setups; };
+    units.hp = 50;
     for (int i = 0; i < 4; ++i) spawner->CreateUnit();
-    EXPECT_EQ(setups, 0);
+    EXPECT_TRUE(units.setups.empty());
     EXPECT_EQ(Count("Addon(Clone)"), 0);
     EXPECT_EQ(spawner->hpCounter, 200);
 }
@@ -702,16 +726,12 @@ protected:
 
 TEST_F(SpawnEndingTest, TheBossComesOnceWithItsAlertAndMusic) {
     MakeSpawn();
-    int alerts = 0;
-    Spawn::Hooks::Current().flashMessage = [&alerts](const std::string& text, engine::Color color, engine::Vector2 at) {
-        ++alerts;
-        EXPECT_EQ(text, "^1ALERT!");
-        EXPECT_EQ(color, engine::Color(1, 1, 1, 1));
-        EXPECT_EQ(at, (engine::Vector2{0, 0}));
-    };
     StartDay(0, PlayState::BOSS);
     RunUntil(20);
-    EXPECT_EQ(alerts, 1);
+    ASSERT_EQ(alerts.flashes.size(), 1u);
+    EXPECT_EQ(alerts.flashes[0].message, "^1ALERT!");
+    EXPECT_EQ(alerts.flashes[0].color, engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(alerts.flashes[0].pos, (Vector3{0, 0, 0}));
     EXPECT_EQ(Count("Boss(Clone)"), 1);
     EXPECT_EQ(Formations(), 0) << "nothing else while the boss is up";
     EXPECT_TRUE(spawner->bossLaunched);
@@ -723,8 +743,6 @@ TEST_F(SpawnEndingTest, ADayWithoutItsBossTemplateIsWonWhenItsTimeIsUp) {
     DayPrefs day = PlainDay();
     day.dailyBoss = "SpawnTest/NoSuchBoss";
     MakeSpawn(day);
-    int alerts = 0;
-    Spawn::Hooks::Current().flashMessage = [&alerts](const std::string&, engine::Color, engine::Vector2) { ++alerts; };
     LogCapture log;
     StartDay(0);
     float wonAt = -1;
@@ -738,7 +756,7 @@ TEST_F(SpawnEndingTest, ADayWithoutItsBossTemplateIsWonWhenItsTimeIsUp) {
                              "won when its time is up"));
     EXPECT_NEAR(wonAt, 30, 0.05f) << "at the end of the day's length";
     EXPECT_FALSE(spawner->isGameOver);
-    EXPECT_EQ(alerts, 0) << "no alert for a boss that does not come";
+    EXPECT_TRUE(alerts.flashes.empty()) << "no alert for a boss that does not come";
     EXPECT_FALSE(audio->myMusicSources.count("BOSS_FIGHT"));
 }
 
@@ -763,8 +781,10 @@ TEST_F(SpawnEndingTest, TheEndingClearsTheSceneAndOpensTheSummaryAfterItsDelay) 
         Build();
         GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1000, 700, 0});
         MakeSpawn();
-        std::vector<std::string> panels, clips;
-        BackgroundManager::Hooks::Current().showPanel = [&panels](const std::string& id) { panels.push_back(id); };
+        std::vector<std::string> clips;
+        testing::ScriptedPanels stack;
+        const testing::InstalledForTest<IPanelStack> installed(stack);
+        const std::vector<std::string>& panels = stack.shown;
         GameManager::Hooks::Current().playDragonClip = [&clips](const std::string& clip) { clips.push_back(clip); };
         StartDay(c.dayCount, PlayState::BOSS);
         Frames(3);
@@ -802,8 +822,9 @@ TEST_F(SpawnEndingTest, TheEndingClearsTheSceneAndOpensTheSummaryAfterItsDelay) 
 
 TEST_F(SpawnEndingTest, TheSummaryWaitsWhileTheGameIsPaused) {
     MakeSpawn();
-    std::vector<std::string> panels;
-    BackgroundManager::Hooks::Current().showPanel = [&panels](const std::string& id) { panels.push_back(id); };
+    testing::ScriptedPanels stack;
+    const testing::InstalledForTest<IPanelStack> installed(stack);
+    const std::vector<std::string>& panels = stack.shown;
     StartDay(0, PlayState::GAMEOVER);
     Frames(3);
     ASSERT_EQ(spawner->currentPlayState, PlayState::INGAMEPANEL);
@@ -824,12 +845,12 @@ TEST_F(SpawnTest, TheGunPracticePraisesAndShowsTheReadyButtonAtTheThirdBalloon) 
     PanelManager* panels = PanelManager::Create();
     panels->theHand = engine::Resources::Load("SpawnTest/Hand");
     MakeSpawn();
-    std::vector<std::string> combos;
+    const std::vector<std::string>& combos = alerts.combos;
     std::vector<int> popped;
     int resets = 0;
-    GameManager::Hooks::Current().displayCombo = [&combos](const std::string& text) { combos.push_back(text); };
-    Spawn::Hooks::Current().practiceBalloonPopped = [&popped](int count) { popped.push_back(count); };
-    Spawn::Hooks::Current().resetPracticeCounters = [&resets] { ++resets; };
+    const engine::Subscription poppedCount =
+        Spawn::PracticeBalloonPopped().Listen([&popped](int count) { popped.push_back(count); });
+    const engine::Subscription started = Spawn::PracticeStarted().Listen([&resets] { ++resets; });
     StartDay(0, PlayState::PRACTICE_GUN);
     spawner->InitPractice();
     EXPECT_EQ(resets, 1);
@@ -880,8 +901,7 @@ TEST_F(SpawnTest, TheFinalBattleSendsWavesOfFiveWhileTheBossIsAway) {
     GameObject* centre = GameObject::Create("Anchor_MC");
     centre->GetTransform().SetPosition({1024, 768, 0});
     MakeSpawn();
-    std::vector<GameObject*> restarted;
-    Spawn::Hooks::Current().restartBoss = [&restarted](GameObject* king) { restarted.push_back(king); };
+    const std::vector<GameObject*>& restarted = boss.restarted;
     StartDay(40);
     spawner->BringTheKing();
     EXPECT_EQ(spawner->currentPlayState, PlayState::FINAL_BOSS);
@@ -927,20 +947,16 @@ TEST_F(SpawnTest, WhenTheFinalBattlesTimeRunsOutAnUndefeatedBossFlees) {
         SCOPED_TRACE(c.name);
         Build();
         MakeSpawn();
-        int escapes = 0;
-        auto& hooks = Spawn::Hooks::Current();
-        hooks.finalEscape = [&escapes](GameObject* king) {
-            EXPECT_EQ(king->Tag(), "finalboss");
-            ++escapes;
-        };
-        hooks.isFinalBossDefeated = [&c](GameObject*) { return c.defeated; };
+        boss.escaped.clear();
+        boss.defeated = c.defeated;
         StartDay(40);
         LogCapture log;
         spawner->BringTheKing();
         if (!c.king) engine::Destroy(GameObject::Find("King(Clone)"));
         spawner->elapsedTime = spawner->finalBossTime - 0.01f;
         Frames(3);
-        EXPECT_EQ(escapes, c.escapes);
+        ASSERT_EQ(boss.escaped.size(), static_cast<std::size_t>(c.escapes));
+        for (const GameObject* king : boss.escaped) EXPECT_EQ(king->Tag(), "finalboss");
         // A lost battle runs its ending on the next step.
         const PlayState now = spawner->currentPlayState;
         EXPECT_TRUE(now == c.after || (c.after == PlayState::GAMEOVER && now == PlayState::INGAMEPANEL))

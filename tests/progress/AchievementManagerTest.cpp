@@ -287,7 +287,7 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
     Make(list);
     for (const DayGoal& g : goals) {
         gm->dayCount = g.dayCount;
-        BackgroundManager::Hooks::Current().resetDailyCounters();
+        BackgroundManager::NewDay().Invoke();
         KillPigs(g.pigs - 1);
         EXPECT_FALSE(Get(g.id).IsReached()) << g.id;
         KillPigs(1);
@@ -296,7 +296,7 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
     // No other day has a goal of its own: day 8 leaves every goal where it was.
     EXPECT_EQ(Badges().size(), std::size(goals));
     gm->dayCount = 7;
-    BackgroundManager::Hooks::Current().resetDailyCounters();
+    BackgroundManager::NewDay().Invoke();
     KillPigs(40);
     EXPECT_EQ(Badges().size(), std::size(goals));
 }
@@ -344,7 +344,7 @@ TEST_F(AchievementManagerTest, ALevelCountsFromTheFirstEventOfItsChain) {
     EXPECT_TRUE(Get("kill50pigs").IsReached());
     KillPigs(5);
     EXPECT_FLOAT_EQ(Get("kill50pigs").GetCurrentProgress(), 50) << "counted progress stops at the target";
-    for (int i = 0; i < 3; ++i) Spawn::Hooks::Current().increaseTotalMinutes();
+    for (int i = 0; i < 3; ++i) Spawn::QuarterMinutePlayed().Invoke();
     EXPECT_FLOAT_EQ(Get("playfor20m").GetCurrentProgress(), 0.6f) << "also when a step goes past it";
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("playfor20m"), 0.6f);
 
@@ -372,7 +372,7 @@ TEST_F(AchievementManagerTest, EachArrowKindCountsForItsOwnAndForAllBalloons) {
     for (int kind = 0; kind < 5; ++kind) EXPECT_FLOAT_EQ(Get(ids[kind]).GetCurrentProgress(), kind + 1) << ids[kind];
     EXPECT_FLOAT_EQ(Get("shoot300overall").GetCurrentProgress(), 17);
     EXPECT_EQ(m->GetDailyBalloons(), 17);
-    BackgroundManager::Hooks::Current().resetDailyCounters();
+    BackgroundManager::NewDay().Invoke();
     EXPECT_EQ(m->GetDailyBalloons(), 0);
 }
 
@@ -386,7 +386,7 @@ TEST_F(AchievementManagerTest, OtherEventsReachTheirIds) {
     Arrow::Hooks::Current().fallingPigShot();
     Balloon::Hooks::Current().fullComplex();
     BottomTrigger::Hooks::Current().collectTreasure();
-    BackgroundManager::Hooks::Current().reportDays(2);
+    BackgroundManager::DayStarted().Invoke(2);
     EXPECT_FLOAT_EQ(Get("shoot20pigs").GetCurrentProgress(), 1);
     EXPECT_FLOAT_EQ(Get("shoot20fallingpigs").GetCurrentProgress(), 2);
     EXPECT_FLOAT_EQ(Get("shoot10complex").GetCurrentProgress(), 1);
@@ -412,7 +412,7 @@ TEST_F(AchievementManagerTest, EscapeKeepsTheLongestRunOfThefts) {
     EXPECT_EQ(m->stolenTreasureInRow, 2);
 
     // A day set up anew (a restart gives the treasures back) starts a new run.
-    BackgroundManager::Hooks::Current().resetDailyCounters();
+    BackgroundManager::NewDay().Invoke();
     for (int i = 0; i < 3; ++i) gm->OneTreasureStolen();
     EXPECT_FLOAT_EQ(Get("escape5").GetCurrentProgress(), 3);
     gm->OneTreasureStolen();
@@ -422,9 +422,9 @@ TEST_F(AchievementManagerTest, EscapeKeepsTheLongestRunOfThefts) {
 
 TEST_F(AchievementManagerTest, TwentyMinutesAreEightyTicksOfDayTime) {
     Make({Goal("playfor20m", 20)});
-    for (int i = 0; i < 79; ++i) Spawn::Hooks::Current().increaseTotalMinutes();
+    for (int i = 0; i < 79; ++i) Spawn::QuarterMinutePlayed().Invoke();
     EXPECT_FALSE(Get("playfor20m").IsReached());
-    Spawn::Hooks::Current().increaseTotalMinutes();
+    Spawn::QuarterMinutePlayed().Invoke();
     EXPECT_TRUE(Get("playfor20m").IsReached());
 }
 
@@ -471,16 +471,16 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
               Goal("get50treasures", 1), Goal("escape5", 1), Goal("playfor20m", 0.25f)});
     for (PlayState practice : {PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY}) {
         play = practice;
-        Spawn::Hooks::Current().resetPracticeCounters();
+        Spawn::PracticeStarted().Invoke();
         Arrow::Hooks::Current().ballonShoot(0);
-        Spawn::Hooks::Current().practiceBalloonPopped(1);
+        Spawn::PracticeBalloonPopped().Invoke(1);
         GunHandler::Hooks::Current().practiceFireArrow();
         GunHandler::Hooks::Current().practiceFireArrow();
         Arrow::Hooks::Current().combo(2);
         KillPigs(1);
         BottomTrigger::Hooks::Current().collectTreasure();
         gm->OneTreasureStolen();
-        Spawn::Hooks::Current().increaseTotalMinutes();
+        Spawn::QuarterMinutePlayed().Invoke();
         EXPECT_EQ(m->practicePoppedBalloons, 1);
         EXPECT_EQ(m->practiceFiredArrows, 2);
     }
@@ -489,11 +489,11 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
     // Nor are the counters that later goals are made of.
     EXPECT_EQ(m->dailyDeadPigs + m->dailyBalloons + m->deadPigsd1d5 + m->treasuresUntilD10 + m->stolenTreasureInRow, 0);
 
-    BackgroundManager::Hooks::Current().setPracticeStartTime(3.5f);
+    BackgroundManager::GunPracticeStarted().Invoke(3.5f);
     CommandHooks::Current().setPracticeEndTime(40);
     EXPECT_FLOAT_EQ(m->practiceStartTime, 3.5f);
     EXPECT_FLOAT_EQ(m->practiceEndTime, 40);
-    Spawn::Hooks::Current().resetPracticeCounters();
+    Spawn::PracticeStarted().Invoke();
     EXPECT_EQ(m->practicePoppedBalloons + m->practiceFiredArrows, 0);
 
     play = PlayState::PLAYING;

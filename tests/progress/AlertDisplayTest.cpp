@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -10,11 +11,10 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
 #include "game/Pulse.h"
-#include "game/Spawn.h"
 #include "progress/AlertTemplates.h"
 
 #include "support/GameHooks.h"
@@ -401,7 +401,7 @@ TEST_F(AlertDisplayTest, WhileTheDisplayIsInactiveItsEntriesWaitAndResumeOnRetur
 
 // ---- The hooks and the instance -------------------------------------------------------------------
 
-TEST_F(AlertDisplayTest, TheHooksReachTheDisplayWhileItLivesAndOnlyItsOwnGoWithIt) {
+TEST_F(AlertDisplayTest, TheHookAndTheAlertsServiceReachTheDisplayWhileItLives) {
     EXPECT_EQ(AlertDisplay::GetInstance(), display);
     EXPECT_EQ(display->GetGameObject().Name(), "AlertDisplay");
     EXPECT_EQ(AlertDisplay::Create(), display);
@@ -409,12 +409,11 @@ TEST_F(AlertDisplayTest, TheHooksReachTheDisplayWhileItLivesAndOnlyItsOwnGoWithI
     EXPECT_NE(display->theAchievementBadge, nullptr);
 
     auto& gmHooks = GameManager::Hooks::Current();
-    auto& bgHooks = BackgroundManager::Hooks::Current();
-    auto& spawnHooks = Spawn::Hooks::Current();
-    ASSERT_TRUE(gmHooks.displayCombo && bgHooks.displayDay && spawnHooks.flashMessage);
+    IAlerts& service = engine::Installed<IAlerts>::Get();
+    ASSERT_TRUE(gmHooks.displayCombo);
     gmHooks.displayCombo("^0THAT'S IT!");
-    spawnHooks.flashMessage("^1ALERT!", Color::White(), {10, 20});
-    bgHooks.displayDay(3);
+    service.FlashMessage("^1ALERT!", Color::White(), {10, 20, 0});
+    service.DisplayDay(3);
     std::vector<Seen> labels = Named("Label(Clone)");
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].text, "^0THAT'S IT!");
@@ -436,17 +435,16 @@ TEST_F(AlertDisplayTest, TheHooksReachTheDisplayWhileItLivesAndOnlyItsOwnGoWithI
         EXPECT_EQ(display->alerts.size(), 2u);
     }
 
-    // Someone else took the day title over meanwhile: that one stays.
-    int days = 0;
-    bgHooks.displayDay = [&days](int) { ++days; };
     engine::Destroy(&display->GetGameObject());
     Run(0.05);
     EXPECT_EQ(AlertDisplay::GetInstance(), nullptr);
     EXPECT_FALSE(gmHooks.displayCombo);
-    EXPECT_FALSE(spawnHooks.flashMessage);
-    ASSERT_TRUE(bgHooks.displayDay);
-    bgHooks.displayDay(4);
-    EXPECT_EQ(days, 1);
+    // With the display gone the service shows nothing, and is no fault.
+    const std::size_t shown = Named("Label(Clone)").size();
+    service.DisplayDay(4);
+    service.FlashMessage("^1ALERT!", Color::White(), {0, 0, 0});
+    Run(0.05);
+    EXPECT_EQ(Named("Label(Clone)").size(), shown);
 }
 
 TEST_F(AlertDisplayTest, TheTemplatesAreAWhiteOutlinedTitleAndAMedalWithItsLabel) {

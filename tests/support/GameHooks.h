@@ -4,9 +4,7 @@
 #include "combat/Balloon.h"
 #include "combat/BottomTrigger.h"
 #include "combat/GunHandler.h"
-#include "game/BackgroundManager.h"
 #include "game/GameManager.h"
-#include "game/Spawn.h"
 #include "progress/ArrowShopPanel.h"
 #include "ui/CommandHooks.h"
 #include "ui/InterstitialHooks.h"
@@ -18,8 +16,6 @@ namespace hamfall::testing {
 /// made left behind) reaches the next test.
 inline void ResetGameHooks() {
     GameManager::Hooks::Reset();
-    BackgroundManager::Hooks::Reset();
-    Spawn::Hooks::Reset();
     CommandHooks::Reset();
     InterstitialHooks::Reset();
     Arrow::Hooks::Reset();

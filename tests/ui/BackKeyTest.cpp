@@ -6,7 +6,6 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/BackgroundManager.h"
 #include "game/GameManager.h"
 #include "ui/BasicButton.h"
 #include "ui/MenuButtonBase.h"
@@ -55,7 +54,6 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         Clicks().clear();
         store = std::make_unique<testing::TempStore>("hamfall-backkey");
         ASSERT_TRUE(store->Opened());
@@ -84,7 +82,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         store.reset();
     }
     static void Frames(int n) {

@@ -16,7 +16,6 @@
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/MenuScript.h"
@@ -89,7 +88,6 @@ protected:
         heard.clear();
         menuRoot = nullptr;
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         InterstitialHooks::Reset();
         CommandHooks::Reset();
         engine::Audio::OpenSilent();
@@ -123,7 +121,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         InterstitialHooks::Reset();
         CommandHooks::Reset();
         engine::Audio::OpenSilent();

@@ -1,14 +1,15 @@
 #include "ui/PanelManager.h"
 
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/BackgroundManager.h"
 #include "game/GameManager.h"
+#include "game/IPanelStack.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/GenericButton.h"
 #include "ui/PanelTemplates.h"
@@ -41,7 +42,6 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-panels");
         ASSERT_TRUE(store->Opened());
         anchor = GameObject::Create("Anchor_MC");
@@ -58,7 +58,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        BackgroundManager::Hooks::Reset();
         engine::Screen::SetSize(1920, 1080);
         store.reset();
     }
@@ -96,16 +95,17 @@ TEST_F(PanelManagerTest, StartsWithTheScreenRatioTheCatalogueAndItsHooks) {
     EXPECT_NE(engine::Resources::Load(kPausePanelPath), nullptr);
     EXPECT_EQ(PanelManager::Create(), pm);
 
-    auto& h = BackgroundManager::Hooks::Current();
-    ASSERT_TRUE(h.showPanel && h.isPanelActive && h.confirmStatus && h.showConfirmPanel && h.initHand);
-    h.showPanel("TestA");
-    EXPECT_TRUE(h.isPanelActive());
-    EXPECT_EQ(h.confirmStatus(), -1);
+    IPanelStack& stack = engine::Installed<IPanelStack>::Get();
+    ASSERT_TRUE(stack.Available());
+    stack.ShowPanel("TestA");
+    EXPECT_TRUE(stack.IsPanelActive());
+    EXPECT_EQ(stack.ConfirmStatus(), -1);
 
     engine::Destroy(&pm->GetGameObject());
     Frames(1);
     EXPECT_EQ(PanelManager::GetInstance(), nullptr);
-    EXPECT_FALSE(h.showPanel || h.isPanelActive || h.confirmStatus || h.showConfirmPanel || h.initHand);
+    EXPECT_FALSE(stack.Available());
+    EXPECT_FALSE(stack.IsPanelActive());
 }
 
 TEST_F(PanelManagerTest, ShowingPausesBehindOneMaskAndStacksNearerTheViewer) {
@@ -335,15 +335,15 @@ TEST_F(PanelManagerTest, AQuestionOverTheStackStandsInFrontWithItsOwnMask) {
     EXPECT_EQ(gm->State, GameState::PAUSED);
 }
 
-TEST_F(PanelManagerTest, ThePracticeOffersAreAskedAndAnsweredThroughTheDayHooks) {
-    auto& h = BackgroundManager::Hooks::Current();
+TEST_F(PanelManagerTest, ThePracticeOffersAreAskedAndAnsweredThroughThePanelStack) {
+    IPanelStack& stack = engine::Installed<IPanelStack>::Get();
     for (const char* id : {"ConfirmPanelGun", "ConfirmPanelFluffy"}) {
         SCOPED_TRACE(id);
-        h.showConfirmPanel(id);
+        stack.ShowConfirmPanel(id);
         ASSERT_TRUE(pm->IsConfirmPanelActive());
-        EXPECT_EQ(h.confirmStatus(), -1);
+        EXPECT_EQ(stack.ConfirmStatus(), -1);
         GameObject::Find("ConfirmYes")->GetComponent<GenericButton>()->OnButtonPress();
-        EXPECT_EQ(h.confirmStatus(), 1);
+        EXPECT_EQ(stack.ConfirmStatus(), 1);
         Seconds(0.6);
         EXPECT_FALSE(pm->IsConfirmPanelActive());
     }
@@ -378,7 +378,7 @@ TEST_F(PanelManagerTest, TheManagerSurvivesSceneLoadsAndASecondOneGoes) {
     other->AddComponent<PanelManager>();
     Frames(1);
     EXPECT_EQ(PanelManager::GetInstance(), pm);
-    EXPECT_TRUE(BackgroundManager::Hooks::Current().showPanel) << "the second one leaves the hooks plugged";
+    EXPECT_TRUE(engine::Installed<IPanelStack>::Get().Available()) << "the second one leaves the stack in place";
     engine::SceneManager::Register("panels-next", [] {});
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("panels-next"));
     EXPECT_EQ(PanelManager::GetInstance(), pm);
