@@ -56,12 +56,6 @@ struct DefeatedPlug {
         return b && b->isDefeated;
     }
 };
-struct BurstPlug {
-    engine::Handle<FinalBoss> owner;
-    void operator()(GameObject* o) const {
-        if (FinalBoss* b = BossOf(o)) b->OneBalloonDestroyed();
-    }
-};
 
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<FinalBoss>& self) {
@@ -101,7 +95,6 @@ void FinalBoss::PlugHooks() {
     spawn.finalEscape = EscapePlug{self};
     spawn.restartBoss = RestartPlug{self};
     spawn.isFinalBossDefeated = DefeatedPlug{self};
-    Balloon::Hooks::Current().finalBossBalloonDestroyed = BurstPlug{self};
 }
 
 void FinalBoss::UnplugHooks() {
@@ -110,7 +103,6 @@ void FinalBoss::UnplugHooks() {
     UnplugIfOwn<EscapePlug>(spawn.finalEscape, self);
     UnplugIfOwn<RestartPlug>(spawn.restartBoss, self);
     UnplugIfOwn<DefeatedPlug>(spawn.isFinalBossDefeated, self);
-    UnplugIfOwn<BurstPlug>(Balloon::Hooks::Current().finalBossBalloonDestroyed, self);
 }
 
 void FinalBoss::Start() {

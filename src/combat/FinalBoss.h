@@ -45,7 +45,7 @@ public:
     /// Bursts between two retreats.
     static constexpr int kBurstsPerRetreat = 2;
 
-    /// Sets itself up as a formation and plugs the day script's and the balloons' hooks.
+    /// Sets itself up as a formation and plugs the day script's hooks.
     void Awake() override;
     /// Starts wandering with its rotor running.
     void Start() override;

@@ -8,6 +8,7 @@
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Random.h"
@@ -19,13 +20,11 @@
 #include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IPanelStack.h"
 #include "game/Loop.h"
 #include "game/ParticleFX.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
-#include "ui/CommandHooks.h"
-#include "ui/PanelManager.h"
-#include "ui/PointingHand.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -88,12 +87,6 @@ struct ShowPlug {
         if (Fluffy* f = owner.Get()) f->Show(shown);
     }
 };
-struct KillAnimPlug {
-    engine::Handle<Fluffy> owner;
-    void operator()() const {
-        if (Fluffy* f = owner.Get()) f->KillAnim();
-    }
-};
 
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Fluffy>& self) {
@@ -121,7 +114,6 @@ void Fluffy::Awake() {
     GameManager::Hooks::Current().playDragonClip = ClipPlug{self};
     GameManager::Hooks::Current().updateDragonFlies = FliesPlug{self};
     BackgroundManager::Hooks::Current().showDragon = ShowPlug{self};
-    CommandHooks::Current().killDragonAnim = KillAnimPlug{self};
 }
 
 void Fluffy::Start() {
@@ -184,7 +176,6 @@ void Fluffy::OnDestroy() {
     UnplugIfOwn<ClipPlug>(GameManager::Hooks::Current().playDragonClip, self);
     UnplugIfOwn<FliesPlug>(GameManager::Hooks::Current().updateDragonFlies, self);
     UnplugIfOwn<ShowPlug>(BackgroundManager::Hooks::Current().showDragon, self);
-    UnplugIfOwn<KillAnimPlug>(CommandHooks::Current().killDragonAnim, self);
     Instance.Reset();
 }
 
@@ -246,8 +237,7 @@ void Fluffy::CheckIfReadyToFire() {
     fireReadyTimePassed = 0;
     isPulsating = true;
     if (CurrentPlayState() == PlayState::PRACTICE_FLUFFY)
-        if (PanelManager* panels = PanelManager::GetInstance())
-            practiceHand = panels->InitHand("Cheerleader", "BL", kHandOffset, 0);
+        practiceHand = engine::Installed<IPanelStack>::Get().InitHand("Cheerleader", "BL", kHandOffset, 0);
 }
 
 void Fluffy::KillAnim() {
@@ -348,10 +338,9 @@ void Fluffy::OnDragonTouched() {
     if (!isReadyButtonOnScreen) {
         isReadyButtonOnScreen = true;
         if (Spawn* spawner = Spawn::GetInstance()) spawner->DisplayReadyButton();
-        if (PanelManager* panels = PanelManager::GetInstance())
-            if (engine::GameObject* hand = panels->InitHand("ReadyButton", "TL", kHandOffset, kReadyHandDelay))
-                if (auto* pointer = hand->GetComponent<PointingHand>())
-                    pointer->SetupShowHideCycle(kReadyHandShow, kReadyHandHide);
+        IPanelStack& panels = engine::Installed<IPanelStack>::Get();
+        if (engine::GameObject* hand = panels.InitHand("ReadyButton", "TL", kHandOffset, kReadyHandDelay))
+            panels.SetupShowHideCycle(*hand, kReadyHandShow, kReadyHandHide);
     }
     if (engine::GameObject* hand = practiceHand.Get()) engine::Destroy(hand);
     practiceHand.Reset();

@@ -15,7 +15,7 @@
 #include "game/PlayState.h"
 #include "game/Spawn.h"
 #include "progress/AlertDisplay.h"
-#include "ui/CommandHooks.h"
+#include "ui/ButtonPracticeDone.h"
 
 #include <algorithm>
 #include <array>
@@ -189,19 +189,18 @@ void AchievementManager::PlugHooks() {
     PlugIn(spawn.increaseTotalMinutes, self, &M::IncreaseTotalMinutes);
     PlugIn(spawn.resetPracticeCounters, self, &M::ResetPracticeCounters);
     PlugIn(spawn.practiceBalloonPopped, self, &M::PracticeBalloonPopped);
-    CommandHooks& command = CommandHooks::Current();
-    PlugIn(command.setPracticeEndTime, self, &M::SetPracticeEndTime);
-    PlugIn(command.reportPracticePoppedBalloons, self, &M::ReportPracticePoppedBalloons);
-    Arrow::Hooks& arrow = Arrow::Hooks::Current();
-    PlugIn(arrow.ballonShoot, self, &M::BallonShoot);
-    PlugIn(arrow.pigShoot, self, &M::PigShoot);
-    PlugIn(arrow.fallingPigShot, self, &M::FallingPigShot);
-    PlugIn(arrow.combo, self, &M::Combo);
-    PlugIn(GunHandler::Hooks::Current().practiceFireArrow, self, &M::PracticeFireArrow);
-    PlugIn(Balloon::Hooks::Current().fullComplex, self, &M::FullComplex);
-    BottomTrigger::Hooks& bottom = BottomTrigger::Hooks::Current();
-    PlugIn(bottom.collectTreasure, self, &M::CollectTreasure);
-    PlugIn(bottom.pigKill, self, &M::PigKill);
+    heard.push_back(ButtonPracticeDone::GunPracticeEnded().Listen([this](float realTime) {
+        SetPracticeEndTime(realTime);
+        ReportPracticePoppedBalloons();
+    }));
+    heard.push_back(Arrow::BalloonShot().Listen([this](int kind) { BallonShoot(kind); }));
+    heard.push_back(Arrow::PigShot().Listen([this] { PigShoot(); }));
+    heard.push_back(Arrow::FallingPigShot().Listen([this] { FallingPigShot(); }));
+    heard.push_back(Arrow::ComboShot().Listen([this](int balloons) { Combo(balloons); }));
+    heard.push_back(GunHandler::PracticeArrowFired().Listen([this] { PracticeFireArrow(); }));
+    heard.push_back(Balloon::FormationCleared().Listen([this] { FullComplex(); }));
+    heard.push_back(BottomTrigger::TreasureCollected().Listen([this] { CollectTreasure(); }));
+    heard.push_back(BottomTrigger::PigKilled().Listen([this] { PigKill(); }));
 }
 
 void AchievementManager::UnplugHooks() {
@@ -219,19 +218,6 @@ void AchievementManager::UnplugHooks() {
     Unplug(spawn.increaseTotalMinutes, self);
     Unplug(spawn.resetPracticeCounters, self);
     Unplug(spawn.practiceBalloonPopped, self);
-    CommandHooks& command = CommandHooks::Current();
-    Unplug(command.setPracticeEndTime, self);
-    Unplug(command.reportPracticePoppedBalloons, self);
-    Arrow::Hooks& arrow = Arrow::Hooks::Current();
-    Unplug(arrow.ballonShoot, self);
-    Unplug(arrow.pigShoot, self);
-    Unplug(arrow.fallingPigShot, self);
-    Unplug(arrow.combo, self);
-    Unplug(GunHandler::Hooks::Current().practiceFireArrow, self);
-    Unplug(Balloon::Hooks::Current().fullComplex, self);
-    BottomTrigger::Hooks& bottom = BottomTrigger::Hooks::Current();
-    Unplug(bottom.collectTreasure, self);
-    Unplug(bottom.pigKill, self);
 }
 
 // ---- Progress -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "progress/Achievement.h"
 
@@ -13,7 +14,8 @@ namespace hamfall {
 /// Turns what the player does into progress on the achievements, announces each once when it
 /// is reached, and pays the combo bonuses. Kept across scene loads; reached through
 /// GetInstance(). While it lives it plugs the achievement hooks of the game manager, the
-/// background manager, the spawner, the command buttons and the combat parts.
+/// background manager and the spawner, and hears the events of the practice's ready button and
+/// the combat parts.
 class AchievementManager : public engine::Component {
 public:
     /// The list, in display order (read from the achievements content file when empty).
@@ -95,6 +97,8 @@ private:
 
     /// Ids asked for that the list does not have, each logged once.
     std::vector<std::string> missingIds;
+    /// The events of the combat parts and the ready button the manager counts.
+    std::vector<engine::Subscription> heard;
 };
 
 }  // namespace hamfall

@@ -124,7 +124,6 @@ protected:
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
         Spawn::Hooks::Reset();
-        Balloon::Hooks::Reset();
     }
     static GameObject* Make(const std::string& name) {
         return engine::Instantiate(engine::Resources::Load(BossPath(name)), kBossEntry, {});

@@ -54,7 +54,6 @@ protected:
         engine::Screen::SetSize(2048, 1536);
         GameManager::Hooks::Reset();
         Spawn::Hooks::Reset();
-        BottomTrigger::Hooks::Reset();
         {
             World::BuildScope scope;
             testing::CreateReferenceCamera();
@@ -78,7 +77,7 @@ protected:
         ASSERT_NE(handleObject, nullptr);
         gun = handleObject->GetComponent<GunHandler>();
         ASSERT_NE(gun, nullptr);
-        BottomTrigger::Hooks::Current().pigKill = [this] { ++pigKills; };
+        pigKilled = BottomTrigger::PigKilled().Listen([this] { ++pigKills; });
         Frame();
     }
     void TearDown() override {
@@ -86,9 +85,7 @@ protected:
         engine::Screen::SetSize(1920, 1080);
         GameManager::Hooks::Reset();
         Spawn::Hooks::Reset();
-        BottomTrigger::Hooks::Reset();
-        GunHandler::Hooks::Reset();
-        Arrow::Hooks::Reset();
+        pigKilled.Reset();
         store.reset();
     }
     static void Frame() { World::Get().Step(kFrame); }
@@ -98,6 +95,7 @@ protected:
     Spawn* spawn = nullptr;
     GunHandler* gun = nullptr;
     int pigKills = 0;
+    engine::Subscription pigKilled;
 };
 
 TEST_F(CombatRulesTest, ADragFiresAtAFormationsBalloonAndItsFallenPigPaysAtTheBottom) {

@@ -138,12 +138,10 @@ TEST_F(FinalBossTest, ItComesWithSixBalloonsNineTreasuresAndItsHooksWhileItLives
 
     const Spawn::Hooks& hooks = Spawn::Hooks::Current();
     ASSERT_TRUE(hooks.finalEscape && hooks.restartBoss && hooks.isFinalBossDefeated);
-    ASSERT_TRUE(Balloon::Hooks::Current().finalBossBalloonDestroyed);
     EXPECT_FALSE(hooks.isFinalBossDefeated(&king));
     engine::Destroy(&king);
     Frames(1);
     EXPECT_FALSE(hooks.finalEscape || hooks.restartBoss || hooks.isFinalBossDefeated);
-    EXPECT_FALSE(Balloon::Hooks::Current().finalBossBalloonDestroyed);
 }
 
 // 'b' a burst, 'r' the spawner calling the boss back.
