@@ -3,6 +3,7 @@
 
 #include "combat/Balloon.h"
 #include "combat/CombatTags.h"
+#include "combat/Fly.h"
 #include "combat/Pig.h"
 #include "combat/Shield.h"
 #include "engine/Collider.h"
@@ -51,12 +52,25 @@ GameManager* Manager() { return GameManager::GetInstance(); }
 
 }  // namespace
 
-Arrow::Hooks& Arrow::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<int>& Arrow::BalloonShot() {
+    static engine::Event<int> e;
+    return e;
 }
 
-void Arrow::Hooks::Reset() { Current() = Hooks{}; }
+engine::Event<>& Arrow::PigShot() {
+    static engine::Event<> e;
+    return e;
+}
+
+engine::Event<>& Arrow::FallingPigShot() {
+    static engine::Event<> e;
+    return e;
+}
+
+engine::Event<int>& Arrow::ComboShot() {
+    static engine::Event<int> e;
+    return e;
+}
 
 void Arrow::Awake() {
     reportToParent = nullptr;
@@ -93,8 +107,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (tag != tags::kTriggerArea && tag != tags::kFly && tag != tags::kShield && tag != tags::kJoin && isActive) {
             HitBody(other, o, tag);
         } else if (tag == tags::kFly && isActive) {
-            const auto& hitFly = Hooks::Current().hitFly;
-            if (hitFly && hitFly(&o)) {
+            if (Fly::HitFly(o)) {
                 goodHits += 1;
                 Effect("FLY_HIT", o.GetTransform().Position());
                 DestroyThisArrow();
@@ -135,7 +148,7 @@ void Arrow::HitBalloon(engine::Collider& c, engine::GameObject& o) {
             HP -= balloonHPBeforeHit;
         }
         BalloonDestroyed(&o);
-        if (const auto& shoot = Hooks::Current().ballonShoot) shoot(static_cast<int>(type));
+        BalloonShot().Invoke(static_cast<int>(type));
     } else {
         b->HP -= HP;
         Play("IMPACT_BALLOON");
@@ -178,13 +191,12 @@ void Arrow::HitBody(engine::Collider& c, engine::GameObject& o, const std::strin
     if (pig) {
         const engine::Rigidbody* body = pig->body.Get();
         const bool falling = body && body->Velocity().y < -kFallingPigSpeed;
-        const Hooks& hooks = Hooks::Current();
         if (falling) {
             scoreToAdd = HP * 50;
-            if (hooks.fallingPigShot) hooks.fallingPigShot();
+            FallingPigShot().Invoke();
         } else {
             scoreToAdd = HP * 10;
-            if (hooks.pigShoot) hooks.pigShoot();
+            PigShot().Invoke();
         }
         if (pig->isAlive) {
             Play("IMPACT_PIG");
@@ -334,7 +346,7 @@ void Arrow::AddScoreWithLabel(int score, float x, float y, float z) {
 
 void Arrow::TrickShots() {
     if (balloonsDestroyed < 2) return;
-    if (const auto& combo = Hooks::Current().combo) combo(balloonsDestroyed > 7 ? 8 : balloonsDestroyed);
+    ComboShot().Invoke(balloonsDestroyed > 7 ? 8 : balloonsDestroyed);
 }
 
 void Arrow::ReportToParent() {
@@ -388,7 +400,7 @@ void Arrow::FireArrowCallback() {
         AddScoreWithLabel(engine::Mathf::RoundToInt(gm->scoreMultiplier * static_cast<float>(balloonHPBeforeHit) * 50),
                           p.x, p.y, kScoreLabelZ);
     }
-    if (const auto& shoot = Hooks::Current().ballonShoot) shoot(static_cast<int>(ArrowTypes::fire));
+    BalloonShot().Invoke(static_cast<int>(ArrowTypes::fire));
     isCallbacActive = false;
     DestroyThisArrow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "game/ArrowTypes.h"
 
@@ -27,27 +28,15 @@ class Balloon;
 /// The object carries the tag "arrow".
 class Arrow : public engine::Component {
 public:
-    /// Where a hit reaches the parts of the game that are built apart from the arrow
-    /// (achievements and the dragon's flies). An empty hook is skipped, as a missing scene
-    /// object is.
-    struct Hooks {
-        /// Achievements: an arrow of a kind popped a balloon (`BallonShoot`).
-        std::function<void(int kind)> ballonShoot;
-        /// Achievements: an arrow hit a pig (`PigShoot`), or a falling one (`FallingPigShot`).
-        std::function<void()> pigShoot;
-        std::function<void()> fallingPigShot;
-        /// Achievements: one shot burst `balloons` balloons, 2 to 8, where 8 stands for eight or
-        /// more (`DoubleCombo` … `OctupleCombo`, which show the message and add the bonus).
-        std::function<void(int balloons)> combo;
-        /// The dragon's flies: kills a fly that is still active (`KillIt`) and says whether it
-        /// was.
-        std::function<bool(engine::GameObject* fly)> hitFly;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
+    /// What the arrows report to the achievements.
+    /// An arrow of a kind burst a balloon (the kind as `ArrowTypes`).
+    static engine::Event<int>& BalloonShot();
+    /// An arrow hit a pig.
+    static engine::Event<>& PigShot();
+    /// An arrow hit a falling pig.
+    static engine::Event<>& FallingPigShot();
+    /// One shot burst this many balloons, 2 to 8, where 8 stands for eight or more.
+    static engine::Event<int>& ComboShot();
 
     /// Where a parent arrow waits, out of every collider's depth, for its children.
     static constexpr float kParkedZ = 1500;

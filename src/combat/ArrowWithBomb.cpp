@@ -2,6 +2,7 @@
 
 #include "combat/Balloon.h"
 #include "combat/CombatTags.h"
+#include "combat/Fly.h"
 #include "combat/Pig.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -84,8 +85,8 @@ void ArrowWithBomb::ExplodeThatBastards() {
             body->AddForce(force);
         }
         if (tag == tags::kFly) {
-            // Flies through the dragon's hook, as an arrow's hit does: it flies to the mouth.
-            if (const auto& hitFly = Hooks::Current().hitFly) hitFly(g);
+            // As an arrow's hit does: it flies to the mouth.
+            Fly::HitFly(*g);
         }
         if (tag == tags::kBalloon) BlastBalloon(*g, dist, burst);
     }
@@ -113,7 +114,7 @@ void ArrowWithBomb::BlastBalloon(engine::GameObject& g, float dist, int& burst) 
             Effect(b->initialHP > 1 ? "BALLEXPL_BOMBROCKET" : "BALLEXPL_SMALL", p);
         }
         b->DestroyBalloon();
-        if (const auto& shoot = Hooks::Current().ballonShoot) shoot(static_cast<int>(type));
+        BalloonShot().Invoke(static_cast<int>(type));
     } else {
         b->HP -= damage;
     }

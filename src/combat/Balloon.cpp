@@ -2,6 +2,7 @@
 
 #include "combat/BaseComplex.h"
 #include "combat/CombatTags.h"
+#include "combat/FinalBoss.h"
 #include "engine/Fields.h"
 #include "engine/FixedJoint.h"
 #include "engine/GameObject.h"
@@ -39,12 +40,10 @@ void LetEffectGo(engine::Transform* child) {
 
 }  // namespace
 
-Balloon::Hooks& Balloon::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<>& Balloon::FormationCleared() {
+    static engine::Event<> e;
+    return e;
 }
-
-void Balloon::Hooks::Reset() { Current() = Hooks{}; }
 
 bool Balloon::IsMovingState(PlayState playState) {
     switch (playState) {
@@ -171,14 +170,14 @@ void Balloon::DestroyBalloon() {
     if (formation) {
         formation->DestroyABalloon(this);
         if (isFinalBoss) {
-            if (const auto& told = Hooks::Current().finalBossBalloonDestroyed) told(&parent->GetGameObject());
+            if (FinalBoss* boss = parent->GetGameObject().GetComponent<FinalBoss>()) boss->OneBalloonDestroyed();
         }
         if (formation->BalloonCount() == 0 && !isFinalBoss) {
             engine::Transform& ft = formation->GetTransform();
             engine::Vector3 p = ft.Position();
             p.z = BaseComplex::kSpentDepth;
             ft.SetPosition(p);
-            if (const auto& full = Hooks::Current().fullComplex) full();
+            FormationCleared().Invoke();
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "game/PlayState.h"
 #include "util/View.h"
@@ -25,20 +26,8 @@ class Spawn;
 /// "balloon", a rigid body and a trigger collider; its first child is its rope joint body.
 class Balloon : public engine::Component {
 public:
-    /// Where a burst reaches the parts of the game built apart from the balloon. An empty hook
-    /// is skipped, as a missing scene object is.
-    struct Hooks {
-        /// Achievements: the last balloon of a formation has burst (`FullComplex`).
-        std::function<void()> fullComplex;
-        /// The final boss on the balloon's parent: one of its balloons has burst
-        /// (`OneBalloonDestroyed`).
-        std::function<void(engine::GameObject* finalBoss)> finalBossBalloonDestroyed;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
+    /// The last balloon of a formation has burst (the final boss's excepted).
+    static engine::Event<>& FormationCleared();
 
     /// The play states in which balloons are driven and burn.
     static bool IsMovingState(PlayState playState);

@@ -16,12 +16,15 @@
 
 namespace hamfall {
 
-BottomTrigger::Hooks& BottomTrigger::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<>& BottomTrigger::TreasureCollected() {
+    static engine::Event<> e;
+    return e;
 }
 
-void BottomTrigger::Hooks::Reset() { Current() = Hooks{}; }
+engine::Event<>& BottomTrigger::PigKilled() {
+    static engine::Event<> e;
+    return e;
+}
 
 void BottomTrigger::Start() {
     Spawner = Spawn::GetInstance();
@@ -31,11 +34,10 @@ void BottomTrigger::Start() {
 void BottomTrigger::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = other.GetGameObject();
     if (o.IsDestroyed()) return;
-    const Hooks& hooks = Hooks::Current();
     if (o.CompareTag(tags::kTreasure)) {
         // Saved: it leaves its pig (if it still hangs on one) and goes on its own.
         o.GetTransform().SetParent(nullptr);
-        if (hooks.collectTreasure) hooks.collectTreasure();
+        TreasureCollected().Invoke();
         if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("TREASURE_COLLECTED", false);
     }
     if (engine::GameObject* r = TopTrigger::UnitOf(o, GetGameObject())) TakeUnit(*r);
@@ -43,7 +45,6 @@ void BottomTrigger::OnTriggerEnter(engine::Collider& other) {
 
 void BottomTrigger::TakeUnit(engine::GameObject& unit) {
     engine::GameObject* r = &unit;
-    const Hooks& hooks = Hooks::Current();
     if (!Spawner) Spawner = Spawn::GetInstance();
     if (!Manager) Manager = GameManager::GetInstance();
     Spawn* spawner = Spawner.Get();
@@ -51,7 +52,7 @@ void BottomTrigger::TakeUnit(engine::GameObject& unit) {
     const PlayState play = spawner ? spawner->currentPlayState : PlayState::PAUSED;
     if (r->CompareTag(tags::kPig) && play != PlayState::GAMEOVER) {
         if (gm) gm->AddToScore(kPigPoints);
-        if (hooks.pigKill) hooks.pigKill();
+        PigKilled().Invoke();
     }
     if (r->CompareTag(tags::kComplexRoot) && play == PlayState::BOSS) {
         const BaseComplex* complex = r->GetComponent<BaseComplex>();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
-
-#include <functional>
 
 namespace engine {
 class Collider;
@@ -19,19 +18,10 @@ class Spawn;
 /// ancestor of what arrived is destroyed.
 class BottomTrigger : public engine::Component {
 public:
-    /// Where the trigger reaches the achievements, built apart from it. An empty hook is
-    /// skipped, as a missing scene object is.
-    struct Hooks {
-        /// A treasure fell back and is saved (`CollectTreasure`).
-        std::function<void()> collectTreasure;
-        /// A pig fell out of the view (`PigKill`).
-        std::function<void()> pigKill;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
+    /// A treasure fell back and is saved.
+    static engine::Event<>& TreasureCollected();
+    /// A pig fell out of the view (not after the game is lost).
+    static engine::Event<>& PigKilled();
 
     /// Points for a pig that falls out of the view.
     static constexpr int kPigPoints = 300;

@@ -154,7 +154,6 @@ DragonContent DragonContent::Load(const std::string& path) {
 void RegisterDragonTemplates() {
     if (!engine::Resources::Load(Spawn::kFlyPath)) engine::Resources::Register(Spawn::kFlyPath, BuildFly);
     if (!engine::Resources::Load(kFireballPath)) engine::Resources::Register(kFireballPath, BuildFireball);
-    Arrow::Hooks::Current().hitFly = &Fly::HitFly;
 }
 
 GameObject* CreateDragon(Vector3 at, Vector3 meterAt) {

@@ -33,23 +33,6 @@ using engine::Vector3;
 constexpr const char* kRotor = "ROTOR_LOOP";
 constexpr float kRetreatRotorFade = 4;
 
-FinalBoss* BossOf(GameObject* o) { return o ? o->GetComponent<FinalBoss>() : nullptr; }
-
-// The hook carries the boss's handle, so that it unplugs only what is still its own; it acts on
-// the object it is handed, whichever boss that is.
-struct BurstPlug {
-    engine::Handle<FinalBoss> owner;
-    void operator()(GameObject* o) const {
-        if (FinalBoss* b = BossOf(o)) b->OneBalloonDestroyed();
-    }
-};
-
-template <class Plug, class Fn>
-void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<FinalBoss>& self) {
-    const Plug* plug = hook.template target<Plug>();
-    if (plug && plug->owner == self) hook = nullptr;
-}
-
 void PlayRotor() {
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound(kRotor, true);
 }
@@ -65,25 +48,8 @@ void RemoveAmbient() {
 
 }  // namespace
 
-void FinalBoss::Awake() {
-    BaseComplex::Awake();
-    PlugHooks();
-}
-
-void FinalBoss::OnDestroy() { UnplugHooks(); }
-
 void FinalBoss::SetUpParts() {
     for (const auto& [knot, point] : strings) Join(knot, point);
-}
-
-void FinalBoss::PlugHooks() {
-    const engine::Handle<FinalBoss> self(this);
-    Balloon::Hooks::Current().finalBossBalloonDestroyed = BurstPlug{self};
-}
-
-void FinalBoss::UnplugHooks() {
-    const engine::Handle<FinalBoss> self(this);
-    UnplugIfOwn<BurstPlug>(Balloon::Hooks::Current().finalBossBalloonDestroyed, self);
 }
 
 void FinalBoss::Start() {

@@ -45,14 +45,10 @@ public:
     /// Bursts between two retreats.
     static constexpr int kBurstsPerRetreat = 2;
 
-    /// Sets itself up as a formation and plugs the balloons' hook.
-    void Awake() override;
     /// Starts wandering with its rotor running.
     void Start() override;
     /// The wreck's shake and its shower of treasures.
     void FixedUpdate() override;
-    /// Unplugs the hooks that are still its own.
-    void OnDestroy() override;
     void ReportFields(engine::Fields& f) const override;
 
     /// Flies to a random point of its range, and on from there.
@@ -95,8 +91,6 @@ protected:
 private:
     /// Stops the tween's moves at once and lets a fresh one take over.
     void DropTween();
-    void PlugHooks();
-    void UnplugHooks();
     void DropTreasure();
 };
 

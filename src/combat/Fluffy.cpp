@@ -8,6 +8,7 @@
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Random.h"
@@ -18,13 +19,11 @@
 #include "engine/Time.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IPanelStack.h"
 #include "game/Loop.h"
 #include "game/ParticleFX.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
-#include "ui/CommandHooks.h"
-#include "ui/PanelManager.h"
-#include "ui/PointingHand.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -81,12 +80,6 @@ struct FliesPlug {
         if (Fluffy* f = owner.Get()) f->TakeFlies(count);
     }
 };
-struct KillAnimPlug {
-    engine::Handle<Fluffy> owner;
-    void operator()() const {
-        if (Fluffy* f = owner.Get()) f->KillAnim();
-    }
-};
 
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Fluffy>& self) {
@@ -113,7 +106,6 @@ void Fluffy::Awake() {
     const engine::Handle<Fluffy> self = this;
     GameManager::Hooks::Current().playDragonClip = ClipPlug{self};
     GameManager::Hooks::Current().updateDragonFlies = FliesPlug{self};
-    CommandHooks::Current().killDragonAnim = KillAnimPlug{self};
 }
 
 void Fluffy::Start() {
@@ -175,7 +167,6 @@ void Fluffy::OnDestroy() {
     const engine::Handle<Fluffy> self = this;
     UnplugIfOwn<ClipPlug>(GameManager::Hooks::Current().playDragonClip, self);
     UnplugIfOwn<FliesPlug>(GameManager::Hooks::Current().updateDragonFlies, self);
-    UnplugIfOwn<KillAnimPlug>(CommandHooks::Current().killDragonAnim, self);
     Instance.Reset();
 }
 
@@ -237,8 +228,7 @@ void Fluffy::CheckIfReadyToFire() {
     fireReadyTimePassed = 0;
     isPulsating = true;
     if (CurrentPlayState() == PlayState::PRACTICE_FLUFFY)
-        if (PanelManager* panels = PanelManager::GetInstance())
-            practiceHand = panels->InitHand("Cheerleader", "BL", kHandOffset, 0);
+        practiceHand = engine::Installed<IPanelStack>::Get().InitHand("Cheerleader", "BL", kHandOffset, 0);
 }
 
 void Fluffy::KillAnim() {
@@ -339,10 +329,9 @@ void Fluffy::OnDragonTouched() {
     if (!isReadyButtonOnScreen) {
         isReadyButtonOnScreen = true;
         if (Spawn* spawner = Spawn::GetInstance()) spawner->DisplayReadyButton();
-        if (PanelManager* panels = PanelManager::GetInstance())
-            if (engine::GameObject* hand = panels->InitHand("ReadyButton", "TL", kHandOffset, kReadyHandDelay))
-                if (auto* pointer = hand->GetComponent<PointingHand>())
-                    pointer->SetupShowHideCycle(kReadyHandShow, kReadyHandHide);
+        IPanelStack& panels = engine::Installed<IPanelStack>::Get();
+        if (engine::GameObject* hand = panels.InitHand("ReadyButton", "TL", kHandOffset, kReadyHandDelay))
+            panels.SetupShowHideCycle(*hand, kReadyHandShow, kReadyHandHide);
     }
     if (engine::GameObject* hand = practiceHand.Get()) engine::Destroy(hand);
     practiceHand.Reset();

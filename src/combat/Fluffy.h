@@ -69,8 +69,7 @@ public:
     /// The live dragon, nullptr when there is none.
     static Fluffy* GetInstance() { return Instance.Get(); }
 
-    /// Flies from the game state; plugs the game's hooks (clips, flies, the pulse stop,
-    /// arrows hitting flies).
+    /// Flies from the game state; plugs the game's hooks (clips, flies).
     void Awake() override;
     /// Takes the clip handler, starts the bob and registers the touch.
     void Start() override;

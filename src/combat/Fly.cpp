@@ -108,8 +108,8 @@ void Fly::FeedTheDragon() {
     engine::Destroy(&GetGameObject());
 }
 
-bool Fly::HitFly(engine::GameObject* object) {
-    Fly* fly = object ? object->GetComponent<Fly>() : nullptr;
+bool Fly::HitFly(engine::GameObject& object) {
+    Fly* fly = object.GetComponent<Fly>();
     if (!fly || !fly->StillAlive()) return false;
     fly->KillIt();
     return true;

@@ -46,8 +46,9 @@ public:
     void FeedTheDragon();
     bool StillAlive() const { return isActive; }
 
-    /// Kills the fly on `object` if it is still flying; whether it was (the arrows' fly hook).
-    static bool HitFly(engine::GameObject* object);
+    /// Kills the fly on `object` if it is still flying; whether it was (an arrow's or a bomb's
+    /// hit).
+    static bool HitFly(engine::GameObject& object);
 
     /// How fast an eaten fly flies to the mouth, units per second.
     static constexpr float kFlightSpeed = 1600;

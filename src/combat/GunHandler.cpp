@@ -6,6 +6,7 @@
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Resources.h"
@@ -15,10 +16,9 @@
 #include "engine/Time.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
+#include "game/IPanelStack.h"
 #include "game/Spawn.h"
-#include "progress/AlertDisplay.h"
-#include "ui/OptionsPanel.h"
-#include "ui/PanelManager.h"
 #include "ui/RadioGroup.h"
 #include "util/Tween.h"
 
@@ -64,12 +64,10 @@ bool CanceledNow(int fingerId) {
 
 }  // namespace
 
-GunHandler::Hooks& GunHandler::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<>& GunHandler::PracticeArrowFired() {
+    static engine::Event<> e;
+    return e;
 }
-
-void GunHandler::Hooks::Reset() { Current() = Hooks{}; }
 
 // ---- Lifecycle ------------------------------------------------------------------------------------
 
@@ -83,9 +81,6 @@ void GunHandler::PlugHooks() {
     hookedGun = self;
     GameManager::Hooks::Current().loadArrow = [self] {
         if (GunHandler* g = self.Get()) g->SetLoadedArrow();
-    };
-    OptionsPanel::Hooks::Current().setControlMode = [self](int mode) {
-        if (GunHandler* g = self.Get()) g->SetControlMode(mode);
     };
 }
 
@@ -137,7 +132,6 @@ void GunHandler::OnDestroy() {
     if (hookedGun.Get() != this) return;
     hookedGun.Reset();
     GameManager::Hooks::Current().loadArrow = nullptr;
-    OptionsPanel::Hooks::Current().setControlMode = nullptr;
 }
 
 // ---- Input -----------------------------------------------------------------------------------------
@@ -325,7 +319,7 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
         if (engine::GameObject* hand = engine::GameObject::FindWithTag(tags::kMightyHand)) {
             engine::Destroy(hand);
             practiceHandDestroyed = true;
-            if (AlertDisplay* alerts = AlertDisplay::GetInstance()) alerts->DisplayCombo("^0THAT'S IT!", {0, 0, 0});
+            engine::Installed<IAlerts>::Get().DisplayCombo("^0THAT'S IT!", {0, 0, 0});
         }
     }
     const int k = gm->currentArrowType;
@@ -360,7 +354,7 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
             LaunchArrow(arrows[upgraded ? kind + 5 : kind], d, from, angles.z);
         }
         if (InPractice(play)) {
-            if (const auto& practice = Hooks::Current().practiceFireArrow) practice();
+            PracticeArrowFired().Invoke();
         } else {
             gm->ammunition[kind] -= count;
         }
@@ -383,7 +377,7 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
     if (gm->GetAllAmmoAmount() == 0) {
         engine::GameObject* shop = engine::GameObject::Find("ArrowShop");
         if (shop && shop->GetTransform().ChildCount() == 0)
-            if (PanelManager* panels = PanelManager::GetInstance()) panels->InitHand("ArrowShop", "TR", {0, 0, -10}, 0);
+            engine::Installed<IPanelStack>::Get().InitHand("ArrowShop", "TR", {0, 0, -10}, 0);
     }
 }
 

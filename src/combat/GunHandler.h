@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Vector3.h"
@@ -27,20 +28,11 @@ class Spawn;
 /// snaps back and the loaded kind is fired along the gun's axis, one arrow of that kind is used
 /// up, and the gun reloads and later swings back to rest. In control mode 0 the finger must
 /// begin on the gun; in mode 1 the gun takes the free finger that began anywhere else.
-/// While it lives it serves the game manager's `loadArrow` and the options' `setControlMode`.
+/// While it lives it serves the game manager's `loadArrow`.
 class GunHandler : public engine::Component {
 public:
-    /// Where the gun reaches the parts of the game built apart from it. An empty hook is
-    /// skipped, as a missing scene object is.
-    struct Hooks {
-        /// Achievements: the gun fired in a practice (`PracticeFireArrow`).
-        std::function<void()> practiceFireArrow;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
+    /// The gun fired in a practice, where no arrow is used up.
+    static engine::Event<>& PracticeArrowFired();
 
     /// The aim never rests between these two angles (z, degrees).
     static constexpr float kLowestAim = 5;

@@ -15,7 +15,7 @@
 #include "game/PlayState.h"
 #include "game/Spawn.h"
 #include "progress/AlertDisplay.h"
-#include "ui/CommandHooks.h"
+#include "ui/ButtonPracticeDone.h"
 
 #include <algorithm>
 #include <array>
@@ -188,19 +188,18 @@ void AchievementManager::PlugHooks() {
     subscriptions.push_back(Spawn::QuarterMinutePlayed().Listen([this] { IncreaseTotalMinutes(); }));
     subscriptions.push_back(Spawn::PracticeStarted().Listen([this] { ResetPracticeCounters(); }));
     subscriptions.push_back(Spawn::PracticeBalloonPopped().Listen([this](int count) { PracticeBalloonPopped(count); }));
-    CommandHooks& command = CommandHooks::Current();
-    PlugIn(command.setPracticeEndTime, self, &M::SetPracticeEndTime);
-    PlugIn(command.reportPracticePoppedBalloons, self, &M::ReportPracticePoppedBalloons);
-    Arrow::Hooks& arrow = Arrow::Hooks::Current();
-    PlugIn(arrow.ballonShoot, self, &M::BallonShoot);
-    PlugIn(arrow.pigShoot, self, &M::PigShoot);
-    PlugIn(arrow.fallingPigShot, self, &M::FallingPigShot);
-    PlugIn(arrow.combo, self, &M::Combo);
-    PlugIn(GunHandler::Hooks::Current().practiceFireArrow, self, &M::PracticeFireArrow);
-    PlugIn(Balloon::Hooks::Current().fullComplex, self, &M::FullComplex);
-    BottomTrigger::Hooks& bottom = BottomTrigger::Hooks::Current();
-    PlugIn(bottom.collectTreasure, self, &M::CollectTreasure);
-    PlugIn(bottom.pigKill, self, &M::PigKill);
+    subscriptions.push_back(ButtonPracticeDone::GunPracticeEnded().Listen([this](float realTime) {
+        SetPracticeEndTime(realTime);
+        ReportPracticePoppedBalloons();
+    }));
+    subscriptions.push_back(Arrow::BalloonShot().Listen([this](int kind) { BallonShoot(kind); }));
+    subscriptions.push_back(Arrow::PigShot().Listen([this] { PigShoot(); }));
+    subscriptions.push_back(Arrow::FallingPigShot().Listen([this] { FallingPigShot(); }));
+    subscriptions.push_back(Arrow::ComboShot().Listen([this](int balloons) { Combo(balloons); }));
+    subscriptions.push_back(GunHandler::PracticeArrowFired().Listen([this] { PracticeFireArrow(); }));
+    subscriptions.push_back(Balloon::FormationCleared().Listen([this] { FullComplex(); }));
+    subscriptions.push_back(BottomTrigger::TreasureCollected().Listen([this] { CollectTreasure(); }));
+    subscriptions.push_back(BottomTrigger::PigKilled().Listen([this] { PigKill(); }));
 }
 
 void AchievementManager::UnplugHooks() {
@@ -211,19 +210,6 @@ void AchievementManager::UnplugHooks() {
     Unplug(game.treasureStolen, self);
     Unplug(game.resetAchievements, self);
     subscriptions.clear();
-    CommandHooks& command = CommandHooks::Current();
-    Unplug(command.setPracticeEndTime, self);
-    Unplug(command.reportPracticePoppedBalloons, self);
-    Arrow::Hooks& arrow = Arrow::Hooks::Current();
-    Unplug(arrow.ballonShoot, self);
-    Unplug(arrow.pigShoot, self);
-    Unplug(arrow.fallingPigShot, self);
-    Unplug(arrow.combo, self);
-    Unplug(GunHandler::Hooks::Current().practiceFireArrow, self);
-    Unplug(Balloon::Hooks::Current().fullComplex, self);
-    BottomTrigger::Hooks& bottom = BottomTrigger::Hooks::Current();
-    Unplug(bottom.collectTreasure, self);
-    Unplug(bottom.pigKill, self);
 }
 
 // ---- Progress -------------------------------------------------------------------------------------

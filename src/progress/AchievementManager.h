@@ -13,8 +13,8 @@ namespace hamfall {
 
 /// Turns what the player does into progress on the achievements, announces each once when it
 /// is reached, and pays the combo bonuses. Kept across scene loads; reached through
-/// GetInstance(). While it lives it listens to the day's and the spawner's events and plugs the
-/// achievement hooks of the game manager, the command buttons and the combat parts.
+/// GetInstance(). While it lives it listens to the events of the day, the spawner, the practice's
+/// ready button and the combat parts, and plugs the achievement hooks of the game manager.
 class AchievementManager : public engine::Component {
 public:
     /// The list, in display order (read from the achievements content file when empty).

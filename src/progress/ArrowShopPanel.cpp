@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/NumberFormat.h"
@@ -14,8 +15,9 @@
 #include "game/PrefKeys.h"
 #include "progress/ButtonBuyArrows.h"
 #include "progress/ButtonUpgradeArrows.h"
+#include "progress/IRewardLink.h"
+#include "progress/IRewardedVideos.h"
 #include "ui/ButtonArrowShopBack.h"
-#include "ui/CommandHooks.h"
 #include "ui/PanelManager.h"
 #include "ui/RadioGroup.h"
 
@@ -49,13 +51,6 @@ void SetActive(const engine::Handle<engine::GameObject>& o, bool active) {
 
 }  // namespace
 
-ArrowShopPanel::Hooks& ArrowShopPanel::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
-}
-
-void ArrowShopPanel::Hooks::Reset() { Current() = Hooks{}; }
-
 ArrowShopPanel* ArrowShopPanel::Open() { return openShop.Get(); }
 
 ArrowShopPanel* ArrowShopPanel::Of(const engine::GameObject& object) {
@@ -87,15 +82,15 @@ void ArrowShopPanel::Awake() {
             ArrowShopPanel* shop = self.Get();
             return shop && shop->UpgradeArrow(kind, price);
         };
-    // The back button asks the shop it stands in.
-    CommandHooks::Current().checkArrowAmounts = [](engine::GameObject& button) {
-        if (ArrowShopPanel* shop = Of(button)) shop->CheckArrowAmounts();
-    };
+    // A back button checks the arrows of the shop it stands in.
+    backPressed = ButtonArrowShopBack::Pressed().Listen([this](const engine::GameObject& button) {
+        if (Of(button) == this) CheckArrowAmounts();
+    });
 
-    const Hooks& h = Hooks::Current();
-    if (h.platformErrorPending && h.platformErrorPending())
+    const IRewardLink& link = engine::Installed<IRewardLink>::Get();
+    if (link.PendingError())
         SwitchToStamoraError();
-    else if (h.platformRewardsWaiting && h.platformRewardsWaiting())
+    else if (link.RewardsWaiting())
         SwitchToStamoraReward();
     else
         SwitchToMainPanel();
@@ -120,16 +115,12 @@ void ArrowShopPanel::Start() {
 }
 
 void ArrowShopPanel::Update() {
-    const auto& canShow = Hooks::Current().canShowRewarded;
-    const bool show = canShow && canShow();
+    const bool show = engine::Installed<IRewardedVideos>::Get().CanShowRewarded();
     if (engine::GameObject* video = videoButton.Get(); video && video->ActiveSelf() != show) video->SetActive(show);
 }
 
 void ArrowShopPanel::OnDestroy() {
-    if (openShop.Get() == this) {
-        openShop.Reset();
-        CommandHooks::Current().checkArrowAmounts = nullptr;
-    }
+    if (openShop.Get() == this) openShop.Reset();
 }
 
 void ArrowShopPanel::ReportFields(engine::Fields& f) const {

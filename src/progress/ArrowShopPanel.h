@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "game/ArrowTypes.h"
 #include "ui/PanelsBase.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,25 +25,6 @@ class ButtonArrowShopBack;
 /// buttons; the game is paused while it is up.
 class ArrowShopPanel : public PanelsBase {
 public:
-    /// Where the shop reaches the services built apart from it: the rewarded-video ads and the
-    /// reward platform. Each plugs its members in while it lives; an empty hook counts as "no".
-    struct Hooks {
-        /// A rewarded video can be shown now.
-        std::function<bool()> canShowRewarded;
-        /// Shows a rewarded video; the callback runs once, when the reward is earned. The latest
-        /// caller is the only receiver.
-        std::function<void(std::function<void()> onEarned)> showRewarded;
-        /// The platform link has an error to show.
-        std::function<bool()> platformErrorPending;
-        /// The platform link is authorised and has bundles to collect.
-        std::function<bool()> platformRewardsWaiting;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
-
     /// The text colours of an arrow count.
     static constexpr engine::Color kPlentyColor{1, 1, 1, 1};
     static constexpr engine::Color kFewColor{1, 0.2f, 0.2f, 1};
@@ -123,6 +104,8 @@ private:
     bool counterRunning = false;
     // The first-purchase guide points at the first pack until a pack is bought.
     bool guidingToPack = false;
+    /// The back buttons' presses; the one standing in this shop checks its arrows.
+    engine::Subscription backPressed;
 };
 
 }  // namespace hamfall

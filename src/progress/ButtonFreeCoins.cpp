@@ -1,16 +1,18 @@
 #include "progress/ButtonFreeCoins.h"
 
+#include "engine/Installed.h"
 #include "game/Database.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "progress/ArrowShopPanel.h"
+#include "progress/IRewardedVideos.h"
 
 namespace hamfall {
 
 void ButtonFreeCoins::OnButtonPress() {
-    const ArrowShopPanel::Hooks& h = ArrowShopPanel::Hooks::Current();
-    if (!h.canShowRewarded || !h.canShowRewarded() || !h.showRewarded) return;
-    h.showRewarded([] { RewardEarned(); });
+    IRewardedVideos& videos = engine::Installed<IRewardedVideos>::Get();
+    if (!videos.CanShowRewarded()) return;
+    videos.ShowRewarded([] { RewardEarned(); });
 }
 
 void ButtonFreeCoins::RewardEarned() {

@@ -2,14 +2,18 @@
 
 #include "engine/Color.h"
 #include "engine/Sprite.h"
-#include "ui/CommandHooks.h"
 #include "ui/CommandPatterns.h"
 
 namespace hamfall {
 
+engine::Event<const engine::GameObject&>& ButtonArrowShopBack::Pressed() {
+    static engine::Event<const engine::GameObject&> e;
+    return e;
+}
+
 void ButtonArrowShopBack::OnButtonPress() {
     if (CommandPatterns::QuestionUp()) return;
-    if (const auto& check = CommandHooks::Current().checkArrowAmounts) check(GetGameObject());
+    Pressed().Invoke(GetGameObject());
     CommandPatterns::RemovePanel();
 }
 

@@ -1,9 +1,10 @@
 #include "ui/ButtonNext.h"
 
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "game/GameManager.h"
 #include "ui/CommandPatterns.h"
-#include "ui/InterstitialHooks.h"
+#include "ui/IInterstitialAds.h"
 #include "ui/PanelManager.h"
 
 namespace hamfall {
@@ -11,7 +12,8 @@ namespace hamfall {
 void ButtonNext::OnButtonPress() {
     if (CommandPatterns::QuestionUp()) return;
     buttonEnabled = false;
-    if (InterstitialHooks::AdsReady() && InterstitialHooks::CanShowInterstitial()) {
+    const IInterstitialAds& ads = engine::Installed<IInterstitialAds>::Get();
+    if (ads.AdsReady() && ads.CanShowInterstitial()) {
         engine::Log::Info("Finish panel interstitial");
         StartCoroutine(NextRoutine());
     } else {

@@ -1,14 +1,19 @@
 #include "ui/ButtonPracticeDone.h"
 
+#include "combat/Fluffy.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
-#include "ui/CommandHooks.h"
 #include "ui/CommandPatterns.h"
 
 namespace hamfall {
+
+engine::Event<float>& ButtonPracticeDone::GunPracticeEnded() {
+    static engine::Event<float> e;
+    return e;
+}
 
 void ButtonPracticeDone::OnButtonPress() {
     if (CommandPatterns::PanelUp()) return;
@@ -19,14 +24,10 @@ void ButtonPracticeDone::OnButtonPress() {
         GameManager::DestroyGarbage(engine::GameObject::FindGameObjectsWithTag("fly"));
         if (hooks.updateDragonFlies) hooks.updateDragonFlies(kFliesAfterPractice);
         if (gm) gm->SetFliesAfterPracticing(kFliesAfterPractice);
-        if (const auto& kill = CommandHooks::Current().killDragonAnim) kill();
+        if (Fluffy* dragon = Fluffy::GetInstance()) dragon->KillAnim();
     }
     const bool gunPractice = hooks.playState && hooks.playState() == PlayState::PRACTICE_GUN;
-    const CommandHooks& command = CommandHooks::Current();
-    if (gunPractice && command.setPracticeEndTime) {
-        command.setPracticeEndTime(engine::Time::RealtimeSinceStartup());
-        if (command.reportPracticePoppedBalloons) command.reportPracticePoppedBalloons();
-    }
+    if (gunPractice) GunPracticeEnded().Invoke(engine::Time::RealtimeSinceStartup());
     if (!gm) {
         engine::Log::Warning("No GameManager: the end of the practice is skipped");
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "ui/BasicButton.h"
 
@@ -16,6 +17,9 @@ public:
     static constexpr const char* kFluffyPracticeFlag = "fluffy_practice";
     /// The control-mode help shown after the gun practice.
     static constexpr const char* kControlHelpPanel = "practice_gun_ctrl";
+
+    /// The gun practice was ended with this button, at this real time (seconds since start-up).
+    static engine::Event<float>& GunPracticeEnded();
 
     /// Ends the practice and starts the day; ignored while a panel is up.
     void OnButtonPress() override;

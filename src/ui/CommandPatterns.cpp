@@ -1,12 +1,13 @@
 #include "ui/CommandPatterns.h"
 
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/BackgroundManager.h"
 #include "game/GameManager.h"
 #include "ui/BasicButton.h"
-#include "ui/InterstitialHooks.h"
+#include "ui/IInterstitialAds.h"
 #include "ui/PanelManager.h"
 
 namespace hamfall {
@@ -62,8 +63,8 @@ engine::Routine CommandPatterns::Ask(engine::Handle<BasicButton> button, Questio
 }
 
 engine::Routine CommandPatterns::Interstitial(bool realTimeWait) {
-    if (!InterstitialHooks::CanShowInterstitial()) co_return;
-    InterstitialHooks::ShowInterstitial();
+    if (!engine::Installed<IInterstitialAds>::Get().CanShowInterstitial()) co_return;
+    engine::Installed<IInterstitialAds>::Get().ShowInterstitial();
     if (realTimeWait) {
         co_await engine::WaitForSecondsRealtime(kAdOpenWait);
     } else {
@@ -75,7 +76,7 @@ engine::Routine CommandPatterns::Interstitial(bool realTimeWait) {
             return engine::Time::ScaledTime() >= gameEnd || engine::Time::RealtimeSinceStartup() >= realEnd;
         });
     }
-    while (InterstitialHooks::IsShowingAd()) co_await engine::NextFrame();
+    while (engine::Installed<IInterstitialAds>::Get().IsShowingAd()) co_await engine::NextFrame();
 }
 
 engine::Routine CommandPatterns::ActionWithConfirm(engine::Handle<BasicButton> button, Question question,

@@ -1,5 +1,6 @@
 #include "ui/OptionsPanel.h"
 
+#include "combat/GunHandler.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -12,13 +13,6 @@
 #include "ui/PanelManager.h"
 
 namespace hamfall {
-
-OptionsPanel::Hooks& OptionsPanel::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
-}
-
-void OptionsPanel::Hooks::Reset() { Current() = Hooks{}; }
 
 void OptionsPanel::Awake() {
     PanelsBase::Awake();
@@ -86,8 +80,9 @@ void OptionsPanel::ApplyControlMode(int index) {
     if (!gm) return;
     gm->SetControl(index != 0);
     // In the menu there is no gun; the mode is read from the game when one is made.
-    if (!engine::GameObject::Find("GunHandle")) return;
-    if (const auto& tell = Hooks::Current().setControlMode) tell(gm->GetControl() ? 1 : 0);
+    engine::GameObject* handle = engine::GameObject::Find("GunHandle");
+    if (!handle) return;
+    if (GunHandler* gun = handle->GetComponent<GunHandler>()) gun->SetControlMode(gm->GetControl() ? 1 : 0);
 }
 
 void OptionsPanel::SaveOptions() {

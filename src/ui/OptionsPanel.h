@@ -3,8 +3,6 @@
 #include "engine/Handle.h"
 #include "ui/PanelsBase.h"
 
-#include <functional>
-
 namespace hamfall {
 
 class BasicSwitch;
@@ -17,18 +15,6 @@ class GenericSlider;
 /// the finger lifts, blood changes at once; OK stores everything and closes.
 class OptionsPanel : public PanelsBase {
 public:
-    /// Where the options reach the gun, which is built apart from them: the gun plugs
-    /// `setControlMode` in while it lives and empties it when it goes; empty, it is skipped.
-    struct Hooks {
-        /// Tells the gun on "GunHandle" its control mode (0 or 1).
-        std::function<void(int)> setControlMode;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
-
     /// The sliders, the control-mode group (index 0 and 1 are the gun's two modes), the blood
     /// switch (a ViolenceSwitch) and the OK button, set by the template.
     engine::Handle<GenericSlider> musicSlider;

@@ -64,16 +64,16 @@ protected:
         spawn = testing::CreateIdleSpawner();
         testing::CreateProbedEffects("ArrowTest/FX", kEffects);
         RegisterGunTemplates();
-        Arrow::Hooks::Current().combo = [this](int balloons) { combos.push_back(balloons); };
-        Arrow::Hooks::Current().ballonShoot = [this](int kind) { shotKinds.push_back(kind); };
-        Arrow::Hooks::Current().pigShoot = [this] { pigShots.push_back("pig"); };
-        Arrow::Hooks::Current().fallingPigShot = [this] { pigShots.push_back("falling"); };
+        heard.push_back(Arrow::ComboShot().Listen([this](int balloons) { combos.push_back(balloons); }));
+        heard.push_back(Arrow::BalloonShot().Listen([this](int kind) { shotKinds.push_back(kind); }));
+        heard.push_back(Arrow::PigShot().Listen([this] { pigShots.push_back("pig"); }));
+        heard.push_back(Arrow::FallingPigShot().Listen([this] { pigShots.push_back("falling"); }));
     }
     void TearDown() override {
         WorldTest::TearDown();
         engine::Physics::SetGravity({0, -981, 0});
         engine::ParticlePool::Reset();
-        Arrow::Hooks::Reset();
+        heard.clear();
         GameManager::Hooks::Reset();
         store.reset();
     }
@@ -134,6 +134,7 @@ protected:
     Spawn* spawn = nullptr;
     std::vector<int> combos, shotKinds;
     std::vector<std::string> pigShots;
+    std::vector<engine::Subscription> heard;
 };
 
 TEST_F(ArrowTest, AHeavyArrowBurstsTwoSmallBalloonsAndWeldsIntoTheThird) {

@@ -4,6 +4,7 @@
 #include "combat/CenterOfMass.h"
 #include "combat/CombatTags.h"
 #include "combat/DisableMeshCollider.h"
+#include "combat/FinalBoss.h"
 #include "combat/Pig.h"
 #include "combat/Stabilizer.h"
 #include "combat/Treasure.h"
@@ -143,7 +144,6 @@ protected:
         store = std::make_unique<testing::TempStore>("hamfall-balloonpig");
         ASSERT_TRUE(store->Opened());
         art = std::make_unique<TempArt>();
-        Balloon::Hooks::Reset();
         BalloonSettings::SetCurrent(BalloonSettings::Parse("{}", "defaults"));
         engine::Audio::OpenSilent();
         for (const std::string& id : kEffectIds)
@@ -171,7 +171,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        Balloon::Hooks::Reset();
         GameManager::Hooks::Reset();
         engine::ParticlePool::Reset();
         engine::Random::Reset();
@@ -438,7 +437,8 @@ protected:
         root = GameObject::Create("Formation");
         root->SetTag(tags::kComplexRoot);
         root->GetTransform().SetPosition({1000, 500, 0});
-        formation = root->AddComponent<BaseComplex>();
+        formation =
+            finalBoss ? static_cast<BaseComplex*>(root->AddComponent<FinalBoss>()) : root->AddComponent<BaseComplex>();
         for (float x : {900.0f, 1100.0f}) {
             balloons.push_back(MakeBalloon(
                 "small", {x, 700, 0}, [&](Balloon& b) { b.isFinalBoss = finalBoss; }, &root->GetTransform()));
@@ -451,7 +451,7 @@ protected:
 
 TEST_F(BalloonBurstTest, ABurstHandsItsKnotToTheFormationWhichSharesTheMassAndCountsTheLastOne) {
     int fullComplexes = 0;
-    Balloon::Hooks::Current().fullComplex = [&] { ++fullComplexes; };
+    engine::Subscription cleared = Balloon::FormationCleared().Listen([&] { ++fullComplexes; });
     MakeFormation();
     Settle();
     ASSERT_EQ(formation->BalloonCount(), 2);
@@ -478,18 +478,19 @@ TEST_F(BalloonBurstTest, ABurstHandsItsKnotToTheFormationWhichSharesTheMassAndCo
     EXPECT_EQ(fullComplexes, 1);
 }
 
-TEST_F(BalloonBurstTest, TheFinalBossIsToldOfEachBurstAndItsShipStaysWhereItIs) {
+TEST_F(BalloonBurstTest, TheFinalBossIsToldOfEachBurstAndItsShipIsNotSpent) {
     int fullComplexes = 0;
-    std::vector<GameObject*> told;
-    Balloon::Hooks::Current().fullComplex = [&] { ++fullComplexes; };
-    Balloon::Hooks::Current().finalBossBalloonDestroyed = [&](GameObject* o) { told.push_back(o); };
+    engine::Subscription cleared = Balloon::FormationCleared().Listen([&] { ++fullComplexes; });
     MakeFormation(true);
     Settle();
+    auto* boss = dynamic_cast<FinalBoss*>(formation);
+    ASSERT_NE(boss, nullptr);
     balloons[0]->DestroyBalloon();
+    EXPECT_EQ(boss->destroyedBalls, 1);
     balloons[1]->DestroyBalloon();
-    EXPECT_EQ(told, (std::vector<GameObject*>{root, root}));
+    EXPECT_TRUE(boss->isDefeated) << "told of the last one too";
     EXPECT_EQ(fullComplexes, 0);
-    EXPECT_FLOAT_EQ(root->GetTransform().Position().z, 0);
+    EXPECT_FLOAT_EQ(root->GetTransform().Position().z, FinalBoss::kBattleDepth) << "not sent to the spent depth";
 }
 
 TEST_F(BalloonBurstTest, TheFirstChildDecidesWhatTheBurstDoesWithIt) {

@@ -124,7 +124,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        Balloon::Hooks::Reset();
     }
     static GameObject* Make(const std::string& name) {
         return engine::Instantiate(engine::Resources::Load(BossPath(name)), kBossEntry, {});

@@ -53,7 +53,6 @@ protected:
         ASSERT_TRUE(store->Opened());
         engine::Screen::SetSize(2048, 1536);
         GameManager::Hooks::Reset();
-        BottomTrigger::Hooks::Reset();
         {
             World::BuildScope scope;
             testing::CreateReferenceCamera();
@@ -77,16 +76,14 @@ protected:
         ASSERT_NE(handleObject, nullptr);
         gun = handleObject->GetComponent<GunHandler>();
         ASSERT_NE(gun, nullptr);
-        BottomTrigger::Hooks::Current().pigKill = [this] { ++pigKills; };
+        pigKilled = BottomTrigger::PigKilled().Listen([this] { ++pigKills; });
         Frame();
     }
     void TearDown() override {
         WorldTest::TearDown();
         engine::Screen::SetSize(1920, 1080);
         GameManager::Hooks::Reset();
-        BottomTrigger::Hooks::Reset();
-        GunHandler::Hooks::Reset();
-        Arrow::Hooks::Reset();
+        pigKilled.Reset();
         store.reset();
     }
     static void Frame() { World::Get().Step(kFrame); }
@@ -96,6 +93,7 @@ protected:
     Spawn* spawn = nullptr;
     GunHandler* gun = nullptr;
     int pigKills = 0;
+    engine::Subscription pigKilled;
 };
 
 TEST_F(CombatRulesTest, ADragFiresAtAFormationsBalloonAndItsFallenPigPaysAtTheBottom) {

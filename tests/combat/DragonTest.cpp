@@ -28,7 +28,6 @@
 #include "game/GameManager.h"
 #include "game/IDragonPresence.h"
 #include "game/Spawn.h"
-#include "ui/CommandHooks.h"
 
 #include "support/GameHooks.h"
 #include "support/TempStore.h"
@@ -289,7 +288,7 @@ TEST_F(DragonTest, AShotFlyFliesIntoTheMouthAndIsEaten) {
         ASSERT_FALSE(bug->StillAlive());
         EXPECT_EQ(Count("normal(Clone)"), 0) << "the arrow is spent on the fly";
         // A second hit finds it already eaten.
-        EXPECT_FALSE(Fly::HitFly(fly));
+        EXPECT_FALSE(Fly::HitFly(*fly));
 
         const Vector3 mouth = GameObject::Find("mouthPos")->GetTransform().Position();
         const float flight = (mouth - at).Magnitude() / Fly::kFlightSpeed;
@@ -375,14 +374,14 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
     // The practice's ready button: eight flies, and the pulse stops.
     GameManager::Hooks::Current().updateDragonFlies(8);
     EXPECT_TRUE(dragon->isPulsating);
-    CommandHooks::Current().killDragonAnim();
+    dragon->KillAnim();
     EXPECT_FALSE(dragon->isPulsating);
     EXPECT_FALSE(dragon->isLoaded);
     EXPECT_EQ(dragon->flyOMeterLabel->Text(), "8");
 
     // Twelve left: stays loaded.
     dragon->SetFlies(12);
-    CommandHooks::Current().killDragonAnim();
+    dragon->KillAnim();
     EXPECT_TRUE(dragon->isLoaded);
 
     // The days without the dragon hide it and its meter, which the day's set-up still finds.
@@ -402,7 +401,6 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
     World::Get().FlushDestroyed();
     EXPECT_FALSE(GameManager::Hooks::Current().playDragonClip);
     EXPECT_FALSE(GameManager::Hooks::Current().updateDragonFlies);
-    EXPECT_FALSE(CommandHooks::Current().killDragonAnim);
     // Without a dragon the day's set-up only switches the object it found.
     GameObject* cheerleader = GameObject::Create("Cheerleader");
     engine::Installed<IDragonPresence>::Get().ShowDragon(*cheerleader, false);

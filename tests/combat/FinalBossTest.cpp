@@ -138,12 +138,10 @@ TEST_F(FinalBossTest, ItComesWithSixBalloonsNineTreasuresAndItsHooksWhileItLives
     EXPECT_LE(at.y, boss->maxY + 1);
     EXPECT_FLOAT_EQ(at.z, FinalBoss::kBattleDepth);
 
-    ASSERT_TRUE(Balloon::Hooks::Current().finalBossBalloonDestroyed);
     EXPECT_FALSE(engine::Installed<IFinalBoss>::Get().IsFinalBossDefeated(king));
     EXPECT_FALSE(engine::Installed<IFinalBoss>::Get().IsFinalBossDefeated(*GameObject::Create("NoBoss")));
     engine::Destroy(&king);
     Frames(1);
-    EXPECT_FALSE(Balloon::Hooks::Current().finalBossBalloonDestroyed);
 }
 
 // 'b' a burst, 'r' the spawner calling the boss back.

@@ -61,9 +61,6 @@ protected:
         WorldTest::TearDown();
         engine::Screen::SetSize(1920, 1080);
         GameManager::Hooks::Reset();
-        GunHandler::Hooks::Reset();
-        OptionsPanel::Hooks::Reset();
-        Arrow::Hooks::Reset();
         store.reset();
     }
 
@@ -221,8 +218,7 @@ TEST_F(GunTest, ModeOneTakesAFreeFingerAnywhereAndAimsFromTheGunTowardsIt) {
 
 TEST_F(GunTest, TheOptionsSwitchTheModeOfTheLiveGun) {
     auto* tm = TouchManager::GetInstance();
-    ASSERT_TRUE(OptionsPanel::Hooks::Current().setControlMode);
-    OptionsPanel::Hooks::Current().setControlMode(1);
+    OptionsPanel::ApplyControlMode(1);
     EXPECT_FALSE(tm->IsRegistered("GunHandle"));
     gm->defaultControl = true;
     // A free finger now aims the gun.
@@ -230,13 +226,12 @@ TEST_F(GunTest, TheOptionsSwitchTheModeOfTheLiveGun) {
     EXPECT_TRUE(gun->isMouseDown);
     Input::QueueFingerUp(1, {500, 1100});
     Frame();
-    OptionsPanel::Hooks::Current().setControlMode(0);
+    OptionsPanel::ApplyControlMode(0);
     EXPECT_TRUE(tm->IsRegistered("GunHandle"));
     engine::Destroy(handle);
     Frame();
     EXPECT_FALSE(tm->IsRegistered("GunHandle"));
-    EXPECT_FALSE(OptionsPanel::Hooks::Current().setControlMode) << "the hooks go with the gun";
-    EXPECT_FALSE(GameManager::Hooks::Current().loadArrow);
+    EXPECT_FALSE(GameManager::Hooks::Current().loadArrow) << "the hooks go with the gun";
 }
 
 TEST_F(GunTest, InModeZeroAFingerBesideTheGunDoesNotAim) {
@@ -382,7 +377,7 @@ TEST_F(GunTest, FiringTheLastArrowOfAKindSelectsTheNextAndUpgradesUseTheirTempla
 TEST_F(GunTest, PracticeUsesNoArrowsAndTakesThePointingHandAway) {
     spawn->currentPlayState = PlayState::PRACTICE_GUN;
     int practiced = 0;
-    GunHandler::Hooks::Current().practiceFireArrow = [&] { ++practiced; };
+    engine::Subscription fired = GunHandler::PracticeArrowFired().Listen([&] { ++practiced; });
     GameObject* hand = GameObject::Create("MightyHand");
     hand->SetTag("mightyhand");
     FireNow();

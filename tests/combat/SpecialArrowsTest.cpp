@@ -8,6 +8,7 @@
 #include "combat/ArrowWithBomb.h"
 #include "combat/Balloon.h"
 #include "combat/BalloonTemplates.h"
+#include "combat/Fly.h"
 #include "combat/GunTemplates.h"
 #include "combat/Pig.h"
 #include "engine/AnimatedSprite.h"
@@ -70,12 +71,8 @@ protected:
         spawn = testing::CreateIdleSpawner();
         testing::CreateProbedEffects("SpecialArrowsTest/FX", kEffects);
         RegisterGunTemplates();
-        Arrow::Hooks::Current().combo = [this](int balloons) { combos.push_back(balloons); };
-        Arrow::Hooks::Current().ballonShoot = [this](int kind) { shotKinds.push_back(kind); };
-        Arrow::Hooks::Current().hitFly = [this](GameObject* fly) {
-            fliesHit.push_back(fly->Name());
-            return true;
-        };
+        heard.push_back(Arrow::ComboShot().Listen([this](int balloons) { combos.push_back(balloons); }));
+        heard.push_back(Arrow::BalloonShot().Listen([this](int kind) { shotKinds.push_back(kind); }));
     }
     void TearDown() override {
         WorldTest::TearDown();
@@ -83,7 +80,7 @@ protected:
         engine::ParticlePool::Reset();
         engine::Input::Reset();
         engine::Time::SetTimeScale(1);
-        Arrow::Hooks::Reset();
+        heard.clear();
         GameManager::Hooks::Reset();
         store.reset();
     }
@@ -94,7 +91,6 @@ protected:
         SetUp();
         combos.clear();
         shotKinds.clear();
-        fliesHit.clear();
     }
     static Balloon* MakeBalloon(Vector3 at, int hp) {
         World::BuildScope scope;
@@ -153,7 +149,7 @@ protected:
     GameManager* gm = nullptr;
     Spawn* spawn = nullptr;
     std::vector<int> combos, shotKinds;
-    std::vector<std::string> fliesHit;
+    std::vector<engine::Subscription> heard;
 };
 
 const Vector3 kBombAt{800, 600, 1};
@@ -224,9 +220,13 @@ TEST_F(SpecialArrowsTest, PigsNearTheBlastBecomeHamAndTheFartherOnesPullAFace) {
     Pig* near = MakePig({kBombAt.x + 200, kBombAt.y, 0});
     Pig* far = MakePig({kBombAt.x - 300, kBombAt.y, 0});
     Pig* away = MakePig({kBombAt.x, kBombAt.y + 420, 0});
+    // A fly in the blast, with a dragon's mouth to fly to.
+    GameObject::Create("Cheerleader");
+    GameObject::Create("mouthPos")->GetTransform().SetPosition({1500, 200, 0});
     GameObject* fly = GameObject::Create("Fly");
     fly->SetTag("fly");
     fly->GetTransform().SetPosition({kBombAt.x, kBombAt.y - 100, 0});
+    Fly* shot = fly->AddComponent<Fly>();
     auto* bomb = Launch<ArrowWithBomb>("Arrows/fireUpgraded", kBombAt, {0, 0, 0});
     Steps(1);
     bomb->ExplodeThatBastards();
@@ -237,7 +237,7 @@ TEST_F(SpecialArrowsTest, PigsNearTheBlastBecomeHamAndTheFartherOnesPullAFace) {
     const std::string face = far->pigAnimBase.Get()->CurrentClip()->name;
     EXPECT_TRUE(face == "shocked5" || face == "shocked6") << face;
     EXPECT_TRUE(away->isAlive);
-    EXPECT_EQ(fliesHit, (std::vector<std::string>{"Fly"}));
+    EXPECT_FALSE(shot->StillAlive()) << "the fly in the blast flies to the mouth";
 
     // A fifth of the blast's force, away from the bomb, over one step (with the pig's drag).
     const engine::Rigidbody* body = near->GetGameObject().GetComponent<engine::Rigidbody>();

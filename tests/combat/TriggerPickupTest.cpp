@@ -153,7 +153,7 @@ class PigFall : public EdgeTest, public ::testing::WithParamInterface<PigFallCas
 TEST_P(PigFall, AFallenPigScoresOnlyWhileTheDayCountsAndIsAlwaysRemoved) {
     CreateTriggers(nullptr);
     int kills = 0;
-    BottomTrigger::Hooks::Current().pigKill = [&kills] { ++kills; };
+    engine::Subscription killed = BottomTrigger::PigKilled().Listen([&kills] { ++kills; });
     SetPlay(GetParam().state);
     engine::Handle<GameObject> pig = Faller("Pig", "pig", {800, BottomTriggerCeiling() + 150, 0}, {0, -600, 0});
     RunFor(1);
@@ -261,7 +261,7 @@ TEST_F(EdgeTest, ASavedTreasureLeavesItsPigAndIsCollected) {
     CreateTriggers(nullptr);
     SetPlay(PlayState::PLAYING);
     int collected = 0;
-    BottomTrigger::Hooks::Current().collectTreasure = [&collected] { ++collected; };
+    engine::Subscription saved = BottomTrigger::TreasureCollected().Listen([&collected] { ++collected; });
     engine::Handle<GameObject> treasure =
         Faller("Treasure", "treasure", {800, BottomTriggerCeiling() + 100, 0}, {0, -600, 0});
     RunFor(0.5f);

@@ -15,7 +15,7 @@
 #include "game/PlayState.h"
 #include "game/Spawn.h"
 #include "progress/AlertDisplay.h"
-#include "ui/CommandHooks.h"
+#include "ui/ButtonPracticeDone.h"
 
 #include "support/GameHooks.h"
 #include "support/TempStore.h"
@@ -129,7 +129,7 @@ protected:
         return out;
     }
     static void KillPigs(int n) {
-        for (int i = 0; i < n; ++i) BottomTrigger::Hooks::Current().pigKill();
+        for (int i = 0; i < n; ++i) BottomTrigger::PigKilled().Invoke();
     }
 
     std::unique_ptr<testing::TempStore> store;
@@ -229,7 +229,7 @@ TEST_F(AchievementManagerTest, BadNextLevelsAndRepeatedIdsAreDroppedWithALine) {
     m->AddProgressToAchievement("a", 1);
     EXPECT_TRUE(Get("a").IsReached());
     EXPECT_TRUE(Get("b").IsReached());
-    Arrow::Hooks::Current().ballonShoot(0);
+    Arrow::BalloonShot().Invoke(0);
     EXPECT_TRUE(Get("shoot5").IsReached());
 }
 
@@ -244,7 +244,7 @@ TEST_F(AchievementManagerTest, StoredProgressIsReadBackOnCreation) {
     EXPECT_FALSE(Get("shoot5").IsReached());
 
     // Each change is in the store at once; it reaches the disk with the game's next save.
-    Arrow::Hooks::Current().ballonShoot(0);
+    Arrow::BalloonShot().Invoke(0);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("shoot5"), 4);
     ASSERT_TRUE(PlayerPrefs::Save());
     engine::Destroy(&m->GetGameObject());
@@ -324,12 +324,12 @@ TEST_F(AchievementManagerTest, RunsOverSeveralDaysAreCountedAndRestarted) {
     EXPECT_TRUE(Get("kill150pigsd1_10").IsReached());
 
     // Treasures: 150 saved in the first ten days; from day 11 on they no longer count for it.
-    for (int i = 0; i < 149; ++i) BottomTrigger::Hooks::Current().collectTreasure();
+    for (int i = 0; i < 149; ++i) BottomTrigger::TreasureCollected().Invoke();
     gm->dayCount = 10;
-    BottomTrigger::Hooks::Current().collectTreasure();
+    BottomTrigger::TreasureCollected().Invoke();
     EXPECT_FALSE(Get("get150trasuresd10").IsReached());
     gm->dayCount = 9;
-    BottomTrigger::Hooks::Current().collectTreasure();
+    BottomTrigger::TreasureCollected().Invoke();
     EXPECT_TRUE(Get("get150trasuresd10").IsReached());
     EXPECT_EQ(m->treasuresUntilD10, 151);
 }
@@ -365,9 +365,9 @@ TEST_F(AchievementManagerTest, EachArrowKindCountsForItsOwnAndForAllBalloons) {
     AchievementManager* m = Make(list);
     // normal, multi ×2, fire ×3, metal ×4, heavy ×5, then a fireball and a shuriken.
     for (int kind = 0; kind < 5; ++kind)
-        for (int i = 0; i <= kind; ++i) Arrow::Hooks::Current().ballonShoot(kind);
-    Arrow::Hooks::Current().ballonShoot(5);
-    Arrow::Hooks::Current().ballonShoot(6);
+        for (int i = 0; i <= kind; ++i) Arrow::BalloonShot().Invoke(kind);
+    Arrow::BalloonShot().Invoke(5);
+    Arrow::BalloonShot().Invoke(6);
     const char* ids[] = {"shoot5", "shoot5double", "shoot5fire", "shoot5metal", "shoot5heavy"};
     for (int kind = 0; kind < 5; ++kind) EXPECT_FLOAT_EQ(Get(ids[kind]).GetCurrentProgress(), kind + 1) << ids[kind];
     EXPECT_FLOAT_EQ(Get("shoot300overall").GetCurrentProgress(), 17);
@@ -381,11 +381,11 @@ TEST_F(AchievementManagerTest, OtherEventsReachTheirIds) {
         Goal("shoot20pigs", 20), Goal("shoot20fallingpigs", 20), Goal("shoot10complex", 10), Goal("get50treasures", 50),
         Goal("day2", 2),         Goal("have100double", 100)};
     Make(list);
-    Arrow::Hooks::Current().pigShoot();
-    Arrow::Hooks::Current().fallingPigShot();
-    Arrow::Hooks::Current().fallingPigShot();
-    Balloon::Hooks::Current().fullComplex();
-    BottomTrigger::Hooks::Current().collectTreasure();
+    Arrow::PigShot().Invoke();
+    Arrow::FallingPigShot().Invoke();
+    Arrow::FallingPigShot().Invoke();
+    Balloon::FormationCleared().Invoke();
+    BottomTrigger::TreasureCollected().Invoke();
     BackgroundManager::DayStarted().Invoke(2);
     EXPECT_FLOAT_EQ(Get("shoot20pigs").GetCurrentProgress(), 1);
     EXPECT_FLOAT_EQ(Get("shoot20fallingpigs").GetCurrentProgress(), 2);
@@ -445,7 +445,7 @@ TEST_F(AchievementManagerTest, CombosShowTheirTextAddTheirPointsAndCount) {
     for (const Case& c : cases) {
         display->alerts.clear();
         const int before = gm->dailyScore;
-        Arrow::Hooks::Current().combo(c.balloons);
+        Arrow::ComboShot().Invoke(c.balloons);
         EXPECT_EQ(Combos(), std::vector<std::string>{c.text}) << c.balloons;
         EXPECT_EQ(gm->dailyScore - before, c.points) << c.balloons;
         if (c.id) {
@@ -453,13 +453,13 @@ TEST_F(AchievementManagerTest, CombosShowTheirTextAddTheirPointsAndCount) {
         }
     }
     display->alerts.clear();
-    Arrow::Hooks::Current().combo(1);
+    Arrow::ComboShot().Invoke(1);
     EXPECT_TRUE(Combos().empty()) << "one balloon is no combo";
 
     // Where score does not count the text still comes; the points do not.
     play = PlayState::NEXTDAY;
     const int before = gm->dailyScore;
-    Arrow::Hooks::Current().combo(2);
+    Arrow::ComboShot().Invoke(2);
     EXPECT_EQ(Combos(), std::vector<std::string>{"^02X Combo\n^1+2 500"});
     EXPECT_EQ(gm->dailyScore, before);
     EXPECT_FLOAT_EQ(Get("doublecombo20").GetCurrentProgress(), 2);
@@ -472,13 +472,13 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
     for (PlayState practice : {PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY}) {
         play = practice;
         Spawn::PracticeStarted().Invoke();
-        Arrow::Hooks::Current().ballonShoot(0);
+        Arrow::BalloonShot().Invoke(0);
         Spawn::PracticeBalloonPopped().Invoke(1);
-        GunHandler::Hooks::Current().practiceFireArrow();
-        GunHandler::Hooks::Current().practiceFireArrow();
-        Arrow::Hooks::Current().combo(2);
+        GunHandler::PracticeArrowFired().Invoke();
+        GunHandler::PracticeArrowFired().Invoke();
+        Arrow::ComboShot().Invoke(2);
         KillPigs(1);
-        BottomTrigger::Hooks::Current().collectTreasure();
+        BottomTrigger::TreasureCollected().Invoke();
         gm->OneTreasureStolen();
         Spawn::QuarterMinutePlayed().Invoke();
         EXPECT_EQ(m->practicePoppedBalloons, 1);
@@ -490,7 +490,7 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
     EXPECT_EQ(m->dailyDeadPigs + m->dailyBalloons + m->deadPigsd1d5 + m->treasuresUntilD10 + m->stolenTreasureInRow, 0);
 
     BackgroundManager::GunPracticeStarted().Invoke(3.5f);
-    CommandHooks::Current().setPracticeEndTime(40);
+    ButtonPracticeDone::GunPracticeEnded().Invoke(40);
     EXPECT_FLOAT_EQ(m->practiceStartTime, 3.5f);
     EXPECT_FLOAT_EQ(m->practiceEndTime, 40);
     Spawn::PracticeStarted().Invoke();
@@ -516,18 +516,17 @@ TEST_F(AchievementManagerTest, OneManagerLivesAcrossScenesAndTakesItsHooksAlong)
     KillPigs(1);
     EXPECT_FLOAT_EQ(Get("kill20pigs").GetCurrentProgress(), 1) << "the first one's hooks stay";
 
-    // A hook plugged by another part since then is not the manager's to empty.
+    // Another part's listener stays when the manager goes, and the manager hears no more.
     int mine = 0;
-    Balloon::Hooks::Current().fullComplex = [&mine] { ++mine; };
+    engine::Subscription other = Balloon::FormationCleared().Listen([&mine] { ++mine; });
     engine::Destroy(&m->GetGameObject());
     engine::World::Get().FlushDestroyed();
     EXPECT_EQ(AchievementManager::GetInstance(), nullptr);
-    EXPECT_FALSE(BottomTrigger::Hooks::Current().pigKill);
-    EXPECT_FALSE(Arrow::Hooks::Current().combo);
+    EXPECT_EQ(BottomTrigger::PigKilled().Count(), 0u);
+    EXPECT_EQ(Arrow::ComboShot().Count(), 0u);
     EXPECT_FALSE(GameManager::Hooks::Current().achievedScore);
-    EXPECT_FALSE(CommandHooks::Current().setPracticeEndTime);
-    ASSERT_TRUE(Balloon::Hooks::Current().fullComplex);
-    Balloon::Hooks::Current().fullComplex();
+    EXPECT_EQ(ButtonPracticeDone::GunPracticeEnded().Count(), 0u);
+    Balloon::FormationCleared().Invoke();
     EXPECT_EQ(mine, 1);
 }
 

@@ -1,22 +1,26 @@
 #include "analytics/Analytics.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
+#include "game/Database.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
 #include "progress/ArrowShopPanel.h"
 #include "progress/ButtonAddFlies.h"
 #include "progress/ButtonAddLife.h"
 #include "progress/ButtonBuyArrows.h"
+#include "progress/ButtonFreeCoins.h"
 #include "progress/ButtonUpgradeArrows.h"
+#include "progress/IRewardLink.h"
+#include "progress/IRewardedVideos.h"
 #include "progress/ShopTemplates.h"
 #include "ui/ButtonArrowShopBack.h"
-#include "ui/CommandHooks.h"
 #include "ui/PointingHand.h"
 #include "util/ContentFile.h"
 
@@ -33,6 +37,24 @@ namespace {
 
 using engine::GameObject;
 
+// The reward platform and the rewarded videos as a test sets them; they start as the
+// fallbacks answer (no error, nothing to collect, no video).
+struct ScriptedLink final : IRewardLink {
+    bool error = false, rewards = false;
+    bool PendingError() const override { return error; }
+    bool RewardsWaiting() const override { return rewards; }
+};
+struct ScriptedVideos final : IRewardedVideos {
+    bool canShow = false;
+    int shown = 0;
+    std::function<void()> earned;
+    bool CanShowRewarded() const override { return canShow; }
+    void ShowRewarded(std::function<void()> onEarned) override {
+        ++shown;
+        earned = std::move(onEarned);
+    }
+};
+
 // The shop as the game opens it, over the menu's interface: the game's own art and content, a
 // player on the third day (no guide) with 20000 coins, normal arrows only and nothing stolen.
 class ArrowShopTest : public testing::MenuUiTest {
@@ -41,8 +63,8 @@ protected:
         MenuUiTest::SetUp();
         engine::GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
         engine::SpriteCollection::UnloadAll();
-        CommandHooks::Reset();
-        ArrowShopPanel::Hooks::Reset();
+        engine::Installed<IRewardLink>::Install(&link);
+        engine::Installed<IRewardedVideos>::Install(&videos);
         GameContent<ShopContent>::Set(ShopContent::Defaults());
         events.clear();
         Analytics::CurrentSink() = [this](const std::string& e, const Analytics::Params&) { events.push_back(e); };
@@ -57,8 +79,8 @@ protected:
     }
     void TearDown() override {
         Analytics::CurrentSink() = nullptr;
-        CommandHooks::Reset();
-        ArrowShopPanel::Hooks::Reset();
+        engine::Installed<IRewardLink>::Install(nullptr);
+        engine::Installed<IRewardedVideos>::Install(nullptr);
         MenuUiTest::TearDown();
     }
 
@@ -103,6 +125,8 @@ protected:
     }
 
     std::vector<std::string> events;
+    ScriptedLink link;
+    ScriptedVideos videos;
 };
 
 TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
@@ -329,8 +353,8 @@ TEST_F(ArrowShopTest, TheShopOpensOnTheViewTheRewardPlatformAsksFor) {
     };
     for (const Case c : {Case{false, false, true, false, false}, Case{true, true, false, true, false},
                          Case{false, true, false, false, true}}) {
-        ArrowShopPanel::Hooks::Current().platformErrorPending = [c] { return c.error; };
-        ArrowShopPanel::Hooks::Current().platformRewardsWaiting = [c] { return c.rewards; };
+        link.error = c.error;
+        link.rewards = c.rewards;
         ArrowShopPanel* shop = OpenShop();
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->arrowShopPanel->ActiveSelf(), c.main);
@@ -342,13 +366,32 @@ TEST_F(ArrowShopTest, TheShopOpensOnTheViewTheRewardPlatformAsksFor) {
         EXPECT_FALSE(shop->stamoraErrorPanel->ActiveSelf() || shop->stamoraRewardPanel->ActiveSelf());
         // The free-coins offer shows only while a video can be played.
         EXPECT_FALSE(shop->videoButton->ActiveSelf());
-        ArrowShopPanel::Hooks::Current().canShowRewarded = [] { return true; };
+        videos.canShow = true;
         Frame();
         EXPECT_TRUE(shop->videoButton->ActiveSelf());
-        ArrowShopPanel::Hooks::Current().canShowRewarded = nullptr;
+        videos.canShow = false;
         pm->RemovePanel();
         Seconds(0.6);
     }
+}
+
+TEST_F(ArrowShopTest, AVideoForFreeCoinsPaysOnlyOnceItsRewardIsEarned) {
+    videos.canShow = true;
+    ArrowShopPanel* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    TapNamed("ButtonFreeCoins");
+    ASSERT_EQ(videos.shown, 1);
+    ASSERT_TRUE(videos.earned);
+    EXPECT_EQ(gm->GetCoins(), 20000) << "nothing while the video plays";
+    videos.earned();
+    EXPECT_EQ(gm->GetCoins(), 20000 + Database::GetInt("Video_reward"));
+    Seconds(0.6);
+    EXPECT_EQ(shop->currentCoinsShown, gm->GetCoins()) << "the counter runs up";
+
+    // When the service can show none, a press asks for nothing.
+    videos.canShow = false;
+    Named("ButtonFreeCoins")->GetComponent<ButtonFreeCoins>()->OnButtonPress();
+    EXPECT_EQ(videos.shown, 1);
 }
 
 TEST(ShopContentTest, TheGamesFileReadsCleanAndBadEntriesKeepTheBuiltInValues) {

@@ -1,3 +1,4 @@
+#include "combat/Fluffy.h"
 #include "combat/TouchManager.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -7,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
 #include "engine/Input.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -38,11 +40,10 @@
 #include "ui/ButtonRestart.h"
 #include "ui/ButtonRestartGameOver.h"
 #include "ui/ButtonRestartNextDay.h"
-#include "ui/CommandHooks.h"
 #include "ui/CommandPatterns.h"
 #include "ui/ConfirmNo.h"
 #include "ui/ConfirmYes.h"
-#include "ui/InterstitialHooks.h"
+#include "ui/IInterstitialAds.h"
 #include "ui/MenuButtonBack.h"
 #include "ui/MenuButtonBackNewGame.h"
 #include "ui/MenuButtonContinue.h"
@@ -78,6 +79,18 @@ constexpr const char* kSummary = "CmdTestSummary";
 
 using testing::BuildTestPanel;
 
+// The ad service as a test scripts it: each answer is a function, an empty one answering no.
+struct ScriptedAds final : IInterstitialAds {
+    std::function<bool()> adsReady, canShowInterstitial, isShowingAd;
+    std::function<void()> showInterstitial;
+    bool AdsReady() const override { return adsReady && adsReady(); }
+    bool CanShowInterstitial() const override { return canShowInterstitial && canShowInterstitial(); }
+    void ShowInterstitial() override {
+        if (showInterstitial) showInterstitial();
+    }
+    bool IsShowingAd() const override { return isShowingAd && isShowingAd(); }
+};
+
 // The in-game interface without the game: a camera over the reference frame (a 4:3 screen, so
 // panels show at scale 1), the touch tracker, the game manager on a real store, a silent sound
 // manager that knows the click, and the panel manager with a test summary in its catalogue.
@@ -88,8 +101,10 @@ protected:
         heard.clear();
         menuRoot = nullptr;
         GameManager::Hooks::Reset();
-        InterstitialHooks::Reset();
-        CommandHooks::Reset();
+        previousAds =
+            engine::Installed<IInterstitialAds>::IsInstalled() ? &engine::Installed<IInterstitialAds>::Get() : nullptr;
+        scriptedAds = ScriptedAds{};
+        engine::Installed<IInterstitialAds>::Install(&scriptedAds);
         engine::Audio::OpenSilent();
         // The game's own art, whatever root a suite before left behind.
         engine::GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
@@ -121,8 +136,7 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         GameManager::Hooks::Reset();
-        InterstitialHooks::Reset();
-        CommandHooks::Reset();
+        engine::Installed<IInterstitialAds>::Install(previousAds);
         engine::Audio::OpenSilent();
         engine::Screen::SetSize(1920, 1080);
         store.reset();
@@ -229,6 +243,8 @@ protected:
     PanelManager* pm = nullptr;
     GameObject* menuRoot = nullptr;
     std::set<engine::AudioVoice> heard;
+    ScriptedAds scriptedAds;
+    IInterstitialAds* previousAds = nullptr;
 };
 
 // ---- The pause panel ---------------------------------------------------------------------------------
@@ -582,7 +598,7 @@ TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
         SCOPED_TRACE(c.name);
         int shown = 0;
         bool showing = false;
-        auto& ads = InterstitialHooks::Current();
+        auto& ads = scriptedAds;
         ads.canShowInterstitial = [] { return true; };
         ads.showInterstitial = [&] {
             ++shown;
@@ -617,7 +633,7 @@ TEST_F(CommandButtonsTest, NextGoesOnToTheNextDayAfterPayingWithOrWithoutAnAd) {
         SCOPED_TRACE(ads ? "with an ad" : "without");
         int shown = 0;
         if (ads) {
-            auto& hooks = InterstitialHooks::Current();
+            auto& hooks = scriptedAds;
             hooks.adsReady = [] { return true; };
             hooks.canShowInterstitial = [] { return true; };
             hooks.showInterstitial = [&] { ++shown; };
@@ -808,15 +824,20 @@ class PracticeDoneTest : public CommandButtonsTest {
 protected:
     void SetUp() override {
         CommandButtonsTest::SetUp();
+        {
+            // The dragon, pulsing ready to fire; made before the test's hooks, as it plugs its own.
+            World::BuildScope scope;
+            dragon = GameObject::Create("Cheerleader")->AddComponent<Fluffy>();
+        }
+        dragon->isPulsating = true;
         auto& hooks = GameManager::Hooks::Current();
         hooks.playState = [this] { return play; };
         hooks.updateDragonFlies = [this](int n) { dragonFlies = n; };
-        auto& command = CommandHooks::Current();
-        command.killDragonAnim = [this] { ++killed; };
-        command.setPracticeEndTime = [this](float t) { endTime = t; };
-        command.reportPracticePoppedBalloons = [this] { ++reported; };
+        practiceEnded = ButtonPracticeDone::GunPracticeEnded().Listen([this](float t) {
+            endTime = t;
+            ++reported;
+        });
         World::BuildScope scope;
-        GameObject::Create("Cheerleader");
         for (int i = 0; i < 3; ++i) flies.emplace_back(GameObject::Create("Fly"));
         for (auto& f : flies) f->SetTag("fly");
         gm->flies = 2;
@@ -833,10 +854,11 @@ protected:
     }
 
     PlayState play = PlayState::PRACTICE_GUN;
+    Fluffy* dragon = nullptr;
     int dragonFlies = -1;
-    int killed = 0;
     float endTime = -1;
     int reported = 0;
+    engine::Subscription practiceEnded;
     std::vector<engine::Handle<GameObject>> flies;
 };
 
@@ -860,7 +882,7 @@ TEST_F(PracticeDoneTest, TheGunPracticeShowsTheControlHelpAndRestartsOnceTheStac
     EXPECT_EQ(Clicks(), 1);
     for (const auto& f : flies) EXPECT_FALSE(f);
     EXPECT_EQ(dragonFlies, 8);
-    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(dragon->isPulsating) << "the dragon's pulse stops";
     EXPECT_GE(endTime, 0);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 1);
@@ -901,7 +923,7 @@ TEST_F(PracticeDoneTest, NothingHappensWhileAPanelIsUp) {
     ShowSummary();
     Tap(Ready());
     EXPECT_EQ(Clicks(), 1);
-    EXPECT_EQ(killed, 0);
+    EXPECT_TRUE(dragon->isPulsating);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 0);
     EXPECT_EQ(StackIds(), std::vector<std::string>{kSummary});
 }
@@ -923,9 +945,9 @@ TEST_F(CommandButtonsTest, TheQuestionButtonsAnswerOnceAndTheShopBackChecksTheAr
     GameObject* shop = ShowSummary();
     auto* back = MakeButton<ButtonArrowShopBack>("ButtonBack", {0, -200, -2}, shop);
     std::vector<std::string> calls;
-    CommandHooks::Current().checkArrowAmounts = [&](GameObject& button) {
+    engine::Subscription pressed = ButtonArrowShopBack::Pressed().Listen([&](const GameObject& button) {
         calls.push_back(button.Name() + (pm->HasActivePanels() ? " with the shop up" : " after"));
-    };
+    });
     Frames(1);
     back->DisableButton();
     EXPECT_FLOAT_EQ(back->baseSprite->GetColor().a, 0.4f);

@@ -1,3 +1,4 @@
+#include "combat/GunTemplates.h"
 #include "combat/TouchManager.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -381,13 +382,12 @@ TEST_F(HelpScreensTest, ClosingTheDoubleArrowHelpPointsAHandAtTheSecondArrow) {
 }
 
 TEST_F(HelpScreensTest, ThePracticeControlHelpTakesAndStoresTheChosenMode) {
-    int told = -1;
-    OptionsPanel::Hooks::Current().setControlMode = [&told](int mode) { told = mode; };
-    GameObject::Create("GunHandle");
     gm->SetControl(false);
+    CreateGun(nullptr);
     auto* panel = dynamic_cast<HelpPanel*>(pm->ShowPanel("practice_gun_ctrl"));
     ASSERT_NE(panel, nullptr);
     Seconds(0.6);
+    EXPECT_TRUE(TouchManager::GetInstance()->IsRegistered("GunHandle")) << "in mode 0";
     ASSERT_TRUE(panel->ctrlRadioGroup);
     EXPECT_EQ(panel->ctrlRadioGroup->GetSelectedIndex(), 0);
     Tap(ScreenOf(GameObject::Find("ControlMode1")));
@@ -396,7 +396,7 @@ TEST_F(HelpScreensTest, ThePracticeControlHelpTakesAndStoresTheChosenMode) {
     Tap(ScreenOf(GameObject::Find("ButtonOK")));
     EXPECT_FALSE(pm->HasActivePanels());
     EXPECT_TRUE(gm->GetControl());
-    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(TouchManager::GetInstance()->IsRegistered("GunHandle")) << "the gun is told mode 1";
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::defaultControl.name, 0), 1);
 }

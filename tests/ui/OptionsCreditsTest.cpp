@@ -1,3 +1,4 @@
+#include "combat/GunTemplates.h"
 #include "combat/TouchManager.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -138,11 +139,11 @@ TEST_F(OptionsCreditsTest, OkStoresEverySettingAndClosesWithOrWithoutAGun) {
         SCOPED_TRACE(withGun ? "with a gun" : "in the menu");
         gm->SetControl(false);
         gm->violence = 0;
-        std::vector<int> told;
-        OptionsPanel::Hooks::Current().setControlMode = [&told](int mode) { told.push_back(mode); };
-        GameObject* gun = withGun ? GameObject::Create("GunHandle") : nullptr;
+        GameObject* gun = withGun ? CreateGun(nullptr) : nullptr;
         OptionsPanel* options = ShowOptions();
         ASSERT_NE(options, nullptr);
+        auto* tm = TouchManager::GetInstance();
+        EXPECT_EQ(tm->IsRegistered("GunHandle"), withGun) << "mode 0: the gun takes the fingers on it";
         const Vector2 knob = At("MusicKnob");
         Down(knob);
         Move({knob.x - 450, knob.y});  // music to 0
@@ -154,7 +155,7 @@ TEST_F(OptionsCreditsTest, OkStoresEverySettingAndClosesWithOrWithoutAGun) {
         Tap("ButtonOK");
         EXPECT_FALSE(pm->HasActivePanels());
         EXPECT_TRUE(gm->GetControl());
-        EXPECT_EQ(told, withGun ? std::vector<int>{1} : std::vector<int>{}) << "no gun, none touched";
+        EXPECT_FALSE(tm->IsRegistered("GunHandle")) << "mode 1 told to the gun, which takes any free finger";
         ASSERT_TRUE(store->Reopen());
         EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::defaultControl.name, 0), 1);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::violence.name, 0), 1);

@@ -1,4 +1,4 @@
-#include "combat/FireWithFluffy.h"
+#include "ui/FireWithFluffy.h"
 
 namespace hamfall {
 
