@@ -30,6 +30,11 @@ void Analytics::Log(const std::string& eventName, const Params& eventParams) {
     lastEventName = eventName;
 }
 
+void Analytics::Reset() {
+    CurrentSink() = nullptr;
+    lastEventName.clear();
+}
+
 void Analytics::LogWithLastEvent(const std::string& eventName) { Send(eventName, {{"last_event", lastEventName}}); }
 
 }  // namespace hamfall

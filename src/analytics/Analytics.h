@@ -25,6 +25,8 @@ public:
 
     /// The name of the last event sent through Log; empty at start.
     static const std::string& LastEventName() { return lastEventName; }
+    /// No service and no last event, as at start.
+    static void Reset();
 
 private:
     static void Send(const std::string& eventName, const Params& params);

@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
+#include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
@@ -230,6 +231,8 @@ engine::GameObject* BuildLaserGuide() {
 
 GunValues& Current() {
     static GunValues values = Defaults();
+    static const bool forgettable = (OnForgetContent([] { Current() = Defaults(); }), true);
+    (void)forgettable;
     return values;
 }
 

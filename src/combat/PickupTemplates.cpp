@@ -221,6 +221,8 @@ engine::GameObject* Trigger(const char* name, float centreY, const PickupContent
 const PickupContent& PickupContent::Game() {
     // Tests move the game's root: the content is read once per root.
     static std::map<std::string, PickupContent> read;
+    static const bool forgettable = (OnForgetContent([] { read.clear(); }), true);
+    (void)forgettable;
     const std::string path = engine::GamePaths::Content(kContentFile);
     if (auto it = read.find(path); it != read.end()) return it->second;
     return read.emplace(path, Load(path)).first->second;

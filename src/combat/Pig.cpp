@@ -18,6 +18,7 @@
 #include "engine/SpriteCollection.h"
 #include "engine/Time.h"
 #include "game/GameAudioManager.h"
+#include "util/ContentFile.h"
 
 #include <set>
 #include <string>
@@ -38,6 +39,8 @@ constexpr const char* kBlinkStart = "blinkstart";
 // Once per name: every pig of a formation would say it again.
 void ReportMissingTreasure(const std::string& collection, const std::string& name) {
     static std::set<std::string> reported;
+    static const bool forgettable = (OnForgetContent([] { reported.clear(); }), true);
+    (void)forgettable;
     if (!reported.insert(collection + "/" + name).second) return;
     engine::Log::Warning("Pig: the treasure sprite \"" + name + "\" is not in the collection \"" + collection +
                          "\"; a pig that draws it carries nothing to see");

@@ -47,4 +47,6 @@ const std::string& DataDir::Path() {
 
 std::string DataDir::File(const std::string& name) { return Path() + "/" + name; }
 
+void DataDir::Reset() { CurrentPath().clear(); }
+
 }  // namespace engine

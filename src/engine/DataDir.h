@@ -15,6 +15,8 @@ public:
     /// `Path()` joined with a file name.
     static std::string File(const std::string& name);
     static std::string DefaultPath();
+    /// Forgets the chosen folder: `Path()` finds the default again from the environment.
+    static void Reset();
 };
 
 }  // namespace engine

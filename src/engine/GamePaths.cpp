@@ -78,4 +78,9 @@ void GamePaths::SetRoot(std::string root) { RootOverride() = std::move(root); }
 
 void GamePaths::SetCacheDir(std::string dir) { CacheOverride() = std::move(dir); }
 
+void GamePaths::Reset() {
+    RootOverride().reset();
+    CacheOverride().reset();
+}
+
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     /// For tests: use this root (and cache folder) from now on.
     static void SetRoot(std::string root);
     static void SetCacheDir(std::string dir);
+    /// Forgets both choices: the next call finds them again from the environment.
+    static void Reset();
 };
 
 }  // namespace engine

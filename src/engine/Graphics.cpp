@@ -89,6 +89,12 @@ SDL_Renderer* Graphics::Renderer() { return D().renderer; }
 float Graphics::RasterScale() { return D().rasterScale; }
 void Graphics::SetBackground(const Color& color) { D().background = color; }
 
+void Graphics::Reset() {
+    Close();
+    D().background = Device{}.background;
+    D().rasterScale = 1;
+}
+
 void Graphics::DrawFrame() {
     Device& d = D();
     if (!d.renderer) return;

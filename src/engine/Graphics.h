@@ -37,6 +37,8 @@ public:
     static bool SaveScreenshot(const std::string& path);
 
     static void SetBackground(const Color& color);
+    /// Closes the device and puts the background colour back.
+    static void Reset();
 };
 
 }  // namespace engine

@@ -74,6 +74,14 @@ void Log::CloseFile() {
     if (s.file.is_open()) s.file.close();
 }
 
+void Log::Reset() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    s.echo = true;
+    s.captures.clear();
+}
+
 void Log::SetEchoToStderr(bool echo) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

@@ -31,6 +31,8 @@ public:
 
     /// Silences stderr (tests keep their output readable); the file and captures still receive lines.
     static void SetEchoToStderr(bool echo);
+    /// Back to a fresh start: no file, echo on, no captures (a capture still alive stops receiving).
+    static void Reset();
 
     static const char* LevelName(LogLevel level);
 };

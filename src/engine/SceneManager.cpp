@@ -79,4 +79,9 @@ void SceneManager::ResetState() {
     S().loaded.Clear();
 }
 
+void SceneManager::UnregisterAll() {
+    ResetState();
+    S().builders.clear();
+}
+
 }  // namespace engine

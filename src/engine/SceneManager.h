@@ -27,6 +27,8 @@ public:
     static void LoadPendingScene();
     /// Forgets the active scene and any pending load; registrations stay.
     static void ResetState();
+    /// Forgets every registration as well (a builder may hold on to what made it).
+    static void UnregisterAll();
 };
 
 }  // namespace engine

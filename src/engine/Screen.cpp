@@ -40,4 +40,12 @@ void Screen::SetQualityLevel(int level) {
 }
 int Screen::QualityLevel() { return qualityLevel; }
 
+void Screen::Reset() {
+    width = 1920;
+    height = 1080;
+    SetNeverSleep(false);
+    targetFrameRate = 0;
+    SetQualityLevel(1);
+}
+
 }  // namespace engine

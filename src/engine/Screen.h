@@ -24,6 +24,9 @@ public:
     /// textures made from then on).
     static void SetQualityLevel(int level);
     static int QualityLevel();
+
+    /// Everything above back to how a process starts (a fresh start for the next test).
+    static void Reset();
 };
 
 }  // namespace engine

@@ -29,6 +29,11 @@ const char* FontFile(const std::string& name) {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+std::map<std::pair<std::string, int>, TTF_Font*>& Fonts() {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    return fonts;
+}
+
 TTF_Font* OpenFont(const std::string& name, int pixels) {
     static bool started = false;
     if (!started) {
@@ -38,7 +43,7 @@ TTF_Font* OpenFont(const std::string& name, int pixels) {
         }
         started = true;
     }
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    auto& fonts = Fonts();
     const auto key = std::make_pair(name, pixels);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(FontFile(name), pixels);
@@ -148,6 +153,13 @@ TextLabel::~TextLabel() = default;
 std::array<TextStyle, 10>& TextLabel::Styles() {
     static std::array<TextStyle, 10> styles = DefaultStyles();
     return styles;
+}
+
+void TextLabel::ResetShared() {
+    Styles() = DefaultStyles();
+    for (auto& [key, font] : Fonts())
+        if (font) TTF_CloseFont(font);
+    Fonts().clear();
 }
 
 void TextLabel::SetText(std::string value) { text = std::move(value); }

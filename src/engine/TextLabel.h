@@ -68,6 +68,8 @@ public:
 
     /// The gradients of the codes "^0" … "^9", for every label.
     static std::array<TextStyle, 10>& Styles();
+    /// The default gradients again, and every opened font closed (reopened when next drawn).
+    static void ResetShared();
 
     void Draw(Canvas& canvas) override;
     void ReportFields(Fields& f) const override;

@@ -9,6 +9,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "util/ContentFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ namespace {
 // How many copies of each effect's template to make ready when the effects are created.
 std::map<std::string, int>& PrewarmCounts() {
     static std::map<std::string, int> counts;
+    static const bool forgettable = (OnForgetContent([] { counts.clear(); }), true);
+    (void)forgettable;
     return counts;
 }
 

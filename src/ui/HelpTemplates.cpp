@@ -22,6 +22,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PointingHand.h"
 #include "ui/ViolenceSwitch.h"
+#include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
@@ -173,6 +174,12 @@ HelpContent LoadContent() {
 const HelpContent& Content() {
     static std::unique_ptr<HelpContent> content;
     static std::string readFrom;
+    static const bool forgettable = (OnForgetContent([] {
+                                         content.reset();
+                                         readFrom.clear();
+                                     }),
+                                     true);
+    (void)forgettable;
     const std::string from = engine::GamePaths::Content("help.json");
     if (!content || readFrom != from) {
         content = std::make_unique<HelpContent>(LoadContent());

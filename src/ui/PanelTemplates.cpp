@@ -21,6 +21,7 @@
 #include "ui/ConfirmPanel.h"
 #include "ui/ConfirmYes.h"
 #include "ui/PausePanel.h"
+#include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,8 @@ using nlohmann::json;
 // The captions file as read from `path`, once per path (tests move the game's root).
 const json& CaptionsAt(const std::string& path) {
     static std::map<std::string, json> read;
+    static const bool forgettable = (OnForgetContent([] { read.clear(); }), true);
+    (void)forgettable;
     if (auto it = read.find(path); it != read.end()) return it->second;
     std::ifstream in(path);
     json doc = in ? json::parse(in, nullptr, false) : json();

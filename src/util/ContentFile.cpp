@@ -4,8 +4,22 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace hamfall {
+
+namespace {
+std::vector<std::function<void()>>& Forgetters() {
+    static std::vector<std::function<void()>> all;
+    return all;
+}
+}  // namespace
+
+void OnForgetContent(std::function<void()> forget) { Forgetters().push_back(std::move(forget)); }
+
+void ForgetContent() {
+    for (const std::function<void()>& forget : Forgetters()) forget();
+}
 
 std::optional<std::string> ReadContentFile(const std::string& path, std::uintmax_t maxBytes) {
     std::error_code ec;

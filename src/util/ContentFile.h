@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,12 @@ namespace hamfall {
 /// than `maxBytes` (a runaway file is refused rather than read into memory). The caller logs
 /// what it falls back to.
 std::optional<std::string> ReadContentFile(const std::string& path, std::uintmax_t maxBytes);
+
+/// A cache of what was read from content/ registers here, on its first use, how to forget it.
+void OnForgetContent(std::function<void()> forget);
+/// Forgets every such cache, so each file is read again when next needed (a fresh start for
+/// the next test, which may have moved the game's root or replaced a copy).
+void ForgetContent();
 
 /// `Settings::Parse` of the file at `path`, or `makeDefaults()` with the error line
 /// "<what>: <path> cannot be read; <fallback>" when it cannot be read.
@@ -42,6 +49,8 @@ public:
 private:
     static std::optional<Settings>& Slot() {
         static std::optional<Settings> current;
+        static const bool forgettable = (OnForgetContent([] { Slot().reset(); }), true);
+        (void)forgettable;
         return current;
     }
 };

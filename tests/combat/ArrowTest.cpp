@@ -379,17 +379,21 @@ TEST_F(ArrowTest, AShieldTakesPowerUntilItBreaks) {
         board->AddComponent<engine::BoxCollider>()->SetSize({40, 300, 40});
         board->AddComponent<Shield>()->HP = 2;
     }
-    Shield* shield = board->GetComponent<Shield>();
+    // The shield goes with its board when it breaks: held by handles, read again after frames.
+    engine::Handle<GameObject> boardHandle = board;
+    engine::Handle<Shield> shield = board->GetComponent<Shield>();
     const int shots = spawn->shootCounter;
-    Arrow* first = Shoot("Arrows/normal", 600);
+    engine::Handle<Arrow> first = Shoot("Arrows/normal", 600);
     Steps(6);
+    ASSERT_TRUE(shield && first);
     EXPECT_EQ(shield->HP, 1);
     EXPECT_FALSE(first->isActive);
-    EXPECT_EQ(board->GetComponents<engine::FixedJoint>().size(), 1u);
+    EXPECT_EQ(boardHandle->GetComponents<engine::FixedJoint>().size(), 1u);
     EXPECT_EQ(spawn->shootCounter, shots) << "a stuck arrow reports nothing yet";
     engine::Handle<Arrow> second = Shoot("Arrows/normal", 600, 450);
     Steps(6);
-    EXPECT_EQ(shield->HP, 0);
+    EXPECT_FALSE(shield) << "broken: the second shot took its last power";
+    EXPECT_FALSE(boardHandle);
     EXPECT_FALSE(second) << "spent on the break";
 }
 

@@ -875,11 +875,13 @@ TEST_F(BalloonPigTest, ADroppedTreasureDoesNotCountForASecondThenIsStolenAboveTh
     t->Deactivate();
     const float dropped = engine::Time::FixedTime();
     EXPECT_FLOAT_EQ(t->reactivationTime, dropped + 1);
+    const engine::Handle<GameObject> treasure = o;
     RunUntil(dropped + 0.98f);
-    EXPECT_TRUE(o->ActiveInHierarchy() && !o->IsDestroyed());
+    ASSERT_TRUE(treasure);
+    EXPECT_TRUE(treasure->ActiveInHierarchy() && !treasure->IsDestroyed());
     EXPECT_EQ(gm->stolenTreasures, 0);
     RunUntil(dropped + 1.04f);
-    EXPECT_TRUE(o->IsDestroyed() || !engine::Handle<GameObject>(o));
+    EXPECT_TRUE(!treasure || treasure->IsDestroyed());
     EXPECT_EQ(gm->stolenTreasures, 1);
     Steps(3);
     EXPECT_EQ(gm->stolenTreasures, 1);

@@ -568,7 +568,7 @@ TEST_F(BossFight, AShipWithEveryBalloonBurstFallsThroughTheBottomAndWinsTheDay) 
     const int gained = gm->dailyScore - before;
     EXPECT_GE(gained, 2500);
     EXPECT_EQ((gained - 2500) % BottomTrigger::kPigPoints, 0);
-    EXPECT_TRUE(spawner->currentPlayState == PlayState::NEXTDAY || spawner->currentPlayState == PlayState::INGAMEPANEL);
+    EXPECT_EQ(static_cast<int>(spawner->currentPlayState), static_cast<int>(PlayState::NEXTDAY));
 }
 
 // ---- The content ------------------------------------------------------------------------------------

@@ -292,18 +292,18 @@ TEST_F(DayCycleTest, LeavingForTheMenuSavesWhatEachPanelSaves) {
     };
     const struct {
         const char* name;
-        void (GameManager::*leave)();
+        void (*leave)(GameManager&);
         int day;
         int score;
         int arrows;
     } cases[] = {
-        {"won day", &GameManager::LeaveFinishedDayForMenu, 7, 1300, 4},
-        {"lost day", &GameManager::LeaveLostDayForMenu, 6, 1000, 4},
-        {"running day", &GameManager::LeaveRunningDayForMenu, 6, 1000, 22},
+        {"won day", [](GameManager& g) { g.LeaveFinishedDayForMenu(); }, 7, 1300, 4},
+        {"lost day", [](GameManager& g) { g.LeaveLostDayForMenu(); }, 6, 1000, 4},
+        {"running day", [](GameManager& g) { g.LeaveRunningDayForMenu(); }, 6, 1000, 22},
     };
     for (const auto& c : cases) {
         startDay();
-        (gm->*c.leave)();
+        c.leave(*gm);
         EXPECT_EQ(gm->State, GameState::TRANSITION) << c.name;
         Reopen();
         EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::lastDay.name, -1), c.day) << c.name;

@@ -941,9 +941,10 @@ TEST_F(SpawnTest, WhenTheFinalBattlesTimeRunsOutAnUndefeatedBossFlees) {
         PlayState after;
         int escapes;
     };
-    for (const Case& c : {Case{"undefeated", true, false, PlayState::GAMEOVER, 1},
+    // A lost battle is over and its ending already runs (the game-over panel) three frames on.
+    for (const Case& c : {Case{"undefeated", true, false, PlayState::INGAMEPANEL, 1},
                           Case{"defeated", true, true, PlayState::FINAL_BOSS, 0},
-                          Case{"no boss at all", false, false, PlayState::GAMEOVER, 0}}) {
+                          Case{"no boss at all", false, false, PlayState::INGAMEPANEL, 0}}) {
         SCOPED_TRACE(c.name);
         Build();
         MakeSpawn();
@@ -957,10 +958,7 @@ TEST_F(SpawnTest, WhenTheFinalBattlesTimeRunsOutAnUndefeatedBossFlees) {
         Frames(3);
         ASSERT_EQ(boss.escaped.size(), static_cast<std::size_t>(c.escapes));
         for (const GameObject* king : boss.escaped) EXPECT_EQ(king->Tag(), "finalboss");
-        // A lost battle runs its ending on the next step.
-        const PlayState now = spawner->currentPlayState;
-        EXPECT_TRUE(now == c.after || (c.after == PlayState::GAMEOVER && now == PlayState::INGAMEPANEL))
-            << static_cast<int>(now);
+        EXPECT_EQ(static_cast<int>(spawner->currentPlayState), static_cast<int>(c.after));
         if (!c.king) {
             EXPECT_TRUE(log.Contains(LogLevel::Warning,
                                      "Spawn: the final battle is over and there is no final boss; it is lost"));

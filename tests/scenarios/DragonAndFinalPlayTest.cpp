@@ -1,6 +1,6 @@
 // The dragon, the special arrows and the final battle played through the real binary: a fly shot
 // from the gun feeds the dragon, ten flies buy its sweep, a bomb and a shuriken burst set off by a
-// second tap, and the autoplayer's final battle to whichever end it comes.
+// second tap, and the autoplayer's final battle to the end it comes to.
 //
 // Shots are aimed from a first launch that only watches: the game runs the same on the same
 // input, so the target stands where that launch saw it.
@@ -288,8 +288,8 @@ TEST_F(DragonAndFinalPlayTest, ASecondTapSetsOffTheBombAndTheShurikenBurst) {
 }
 
 // Day 41 played by the autoplayer: the flying machine comes with its balloons, retreats behind
-// waves of units, and the battle ends in the winner scene or a game over that says why.
-TEST_F(DragonAndFinalPlayTest, TheFinalBattleComesWithItsWavesAndEndsInVictoryOrAGameOverThatSaysWhy) {
+// waves of units, and escapes: a game over that says why, and the save stays on day 40.
+TEST_F(DragonAndFinalPlayTest, TheFinalBattleComesWithItsWavesAndTheAutoplayerLosesItToTheEscapingShip) {
     PrepareAt(40, {});
     const std::string start = R"x({"when": "FinalBoss(Clone)", "after": 1, "dump": "@boss.json"}
 )x";
@@ -315,31 +315,13 @@ TEST_F(DragonAndFinalPlayTest, TheFinalBattleComesWithItsWavesAndEndsInVictoryOr
     ASSERT_NE(retreat, std::string::npos) << "the boss never retreated";
     EXPECT_NE(log.find("Essentials calculated for: ", retreat), std::string::npos) << "no wave came";
 
+    // The run is the same on every launch, so its end is too: the autoplayer lets the ship
+    // escape and the day is lost.
     const json over = Read(File("over.json"));
-    if (over.is_object()) {
-        const std::string reason = Component(over, "GameOverPanel")["reason"];
-        EXPECT_TRUE(reason == "Don't let the ship to escape!" ||
-                    reason == "All treasures are stolen!\nTry it again,\nyou can do it better!")
-            << reason;
-        if (reason == "Don't let the ship to escape!") {
-            EXPECT_NE(log.find("Final boss escapes", retreat), std::string::npos);
-        }
-        EXPECT_EQ(Stored(PrefKeys::lastDay.name), 40) << "a lost battle moved the save on";
-        return;
-    }
-    // No game over: the battle must have been won; played again the same way, up to the winner.
-    std::filesystem::remove_all(dir / "data");
-    PrepareAt(40, {});
-    ASSERT_EQ(Run("won", Script(start + R"({"when": "ButtonMenuWinner", "after": 0, "dump": "@won.json"}
-{"after": 0.1, "quit": true}
-)"),
-                  "--autoplay --frames 15000")
-                  .exitCode,
-              0);
-    const json won = Read(File("won.json"));
-    ASSERT_TRUE(won.is_object()) << "the winner scene never loaded";
-    EXPECT_EQ(won["scene"], "_winner");
-    EXPECT_EQ(Stored(PrefKeys::lastDay.name), 41);
+    ASSERT_TRUE(over.is_object()) << "no game over";
+    EXPECT_EQ(Component(over, "GameOverPanel")["reason"], "Don't let the ship to escape!");
+    EXPECT_NE(log.find("Final boss escapes", retreat), std::string::npos);
+    EXPECT_EQ(Stored(PrefKeys::lastDay.name), 40) << "a lost battle moved the save on";
 }
 
 }  // namespace

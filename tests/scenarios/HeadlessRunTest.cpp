@@ -1,5 +1,6 @@
 // Runs the real game binary headless, as a player's script would, and reads what it wrote.
 #include "engine/Png.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,17 +22,15 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& name, const std::string& args, const std::string& script = "") {
-    fs::path dir = fs::path(::testing::TempDir()) / ("hamfall-scenario-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = hamfall::testing::MakeTestFolder("hamfall-scenario-" + name);
     std::string scriptArg;
     if (!script.empty()) {
         std::ofstream(dir / "input.jsonl") << script;
         scriptArg = " --input " + (dir / "input.jsonl").string();
     }
-    std::string cmd = std::string(HAMFALL_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                      " --dump-state " + (dir / "out.json").string() + scriptArg + " " + args + " 2>" +
-                      (dir / "stderr.txt").string();
+    std::string cmd = hamfall::testing::ChildEnvironment(dir) + std::string(HAMFALL_BINARY) +
+                      " --headless --data-dir " + (dir / "data").string() + " --dump-state " +
+                      (dir / "out.json").string() + scriptArg + " " + args + " 2>" + (dir / "stderr.txt").string();
     int status = std::system(cmd.c_str());
     GameRun r{WEXITSTATUS(status), nullptr};
     std::ifstream in(dir / "out.json");
@@ -85,8 +84,7 @@ TEST(HeadlessRun, BadCommandLineIsRefusedWithUsage) {
 // The world gallery drawn offscreen: a picture of the asked size with sky above and ground
 // below, and a clear failure when the frame asked for is never reached.
 TEST(HeadlessRun, ScreenshotOfAWorld) {
-    const fs::path shot = fs::path(::testing::TempDir()) / "hamfall-shot.png";
-    fs::remove(shot);
+    const fs::path shot = hamfall::testing::MakeTestFolder("hamfall-shot") / "shot.png";
     GameRun r = RunGame("shot", "--scene _gallery --world 1 --frames 3 --size 320x240 --screenshot " + shot.string());
     ASSERT_EQ(r.exitCode, 0);
     std::ifstream in(shot, std::ios::binary);

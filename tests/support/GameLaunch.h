@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -11,7 +13,8 @@
 namespace hamfall::testing {
 
 /// Launches of the real game binary headless on one data folder of the current test, as a player
-/// would launch it again and again: each with its own input script, dump and log.
+/// would launch it again and again: each with its own input script, dump and log, and every
+/// file the game writes (data, cache) inside the test's own folder.
 class GameLaunch : public ::testing::Test {
 protected:
     struct Launch {
@@ -20,21 +23,22 @@ protected:
     };
 
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("hamfall-launch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = MakeTestFolder("hamfall-launch");
+        ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
 
     /// One launch from the start-up scene; `script` is written as the input script.
     Launch Run(const std::string& name, const std::string& script, const std::string& args = "") {
         const std::filesystem::path input = dir / (name + ".jsonl");
         std::ofstream(input) << script;
         const std::filesystem::path out = dir / (name + ".json");
-        const std::string cmd = std::string(HAMFALL_BINARY) + " --headless --scene _init --data-dir " +
-                                (dir / "data").string() + " --input " + input.string() + " --dump-state " +
-                                out.string() + " " + args + " 2>" + (dir / (name + ".log")).string();
+        const std::string cmd = ChildEnvironment(dir) + std::string(HAMFALL_BINARY) +
+                                " --headless --scene _init --data-dir " + (dir / "data").string() + " --input " +
+                                input.string() + " --dump-state " + out.string() + " " + args + " 2>" +
+                                (dir / (name + ".log")).string();
         const int status = std::system(cmd.c_str());
         Launch launch;
         launch.exitCode = WEXITSTATUS(status);

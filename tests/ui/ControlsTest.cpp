@@ -435,12 +435,12 @@ TEST_F(ArrowSelectorTest, OneKindIsSelectedAtATime) {
 TEST_F(ArrowSelectorTest, ATouchOnARadioTakesItsPointingHandEvenWhenItCannotSelect) {
     Build({10, 0, 0, 0, 0});
     Frame();
-    GameObject* hand = GameObject::Create("PointingHand");
-    radios[2]->SetHand(hand);
+    const engine::Handle<GameObject> hand = GameObject::Create("PointingHand");
+    radios[2]->SetHand(hand.Get());
     Tap(At(2));
     Frame();
     EXPECT_FALSE(radios[2]->handSprite);
-    EXPECT_TRUE(hand->IsDestroyed() || !radios[2]->handSprite.Get());
+    EXPECT_FALSE(hand) << "the hand is destroyed, not only let go";
     EXPECT_EQ(group->GetSelectedArrowType(), 0);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "analytics/Analytics.h"
+#include "app/Scenes.h"
+#include "app/Services.h"
+#include "engine/ProcessState.h"
+#include "game/Database.h"
+#include "game/GameManager.h"
+#include "support/GameHooks.h"
+#include "util/ContentFile.h"
+
+namespace hamfall::testing {
+
+/// Everything the process keeps from one test to the next back to a fresh start: the runtime's
+/// state, the game's copies of designer data, its stand-in services and flags, and the hooks
+/// between its parts. The test main runs it around every test.
+inline void ResetProcessState() {
+    // The objects go first, while the hooks their OnDestroy may call are still plugged.
+    engine::ResetProcessState();
+    ForgetContent();
+    Database::ResetService();
+    Analytics::Reset();
+    GameManager::showArrowLogs = false;
+    ResetGameHooks();
+    // What the game sets up before its first scene, every test has too.
+    InstallServices();
+    RegisterPanelCatalogue();
+}
+
+}  // namespace hamfall::testing
