@@ -1,6 +1,16 @@
 #pragma once
 
+#include <vector>
+
 namespace engine {
+
+namespace detail {
+/// How to take back every implementation installed so far, one entry per interface.
+inline std::vector<void (*)()>& InstalledUninstalls() {
+    static std::vector<void (*)()> uninstalls;
+    return uninstalls;
+}
+}  // namespace detail
 
 /// The implementation of an interface that a lower layer needs from a higher one (the panel
 /// stack for the day cycle, the ad manager for the command buttons). The application installs
@@ -16,15 +26,24 @@ public:
     static Interface& Get() { return current ? *current : Fallback(); }
     /// Installs an implementation that outlives its use (a static of the application); nullptr
     /// goes back to the fallback.
-    static void Install(Interface* implementation) { current = implementation; }
+    static void Install(Interface* implementation) {
+        [[maybe_unused]] static const bool known = (detail::InstalledUninstalls().push_back(&Uninstall), true);
+        current = implementation;
+    }
     static bool IsInstalled() { return current != nullptr; }
 
 private:
+    static void Uninstall() { current = nullptr; }
     static Interface& Fallback() {
         static typename Interface::Fallback fallback;
         return fallback;
     }
     static inline Interface* current = nullptr;
 };
+
+/// Every interface back to its fallback (a fresh process state).
+inline void UninstallAll() {
+    for (void (*uninstall)() : detail::InstalledUninstalls()) uninstall();
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/DataDir.h"
 #include "engine/GamePaths.h"
 #include "engine/Graphics.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
 #include "engine/ParticleRandom.h"
@@ -38,6 +39,8 @@ void ResetProcessState() {
     DataDir::Reset();
     GamePaths::Reset();
     Log::Reset();
+    // Last: the objects' OnDestroy above may still have asked an installed service.
+    UninstallAll();
 }
 
 }  // namespace engine

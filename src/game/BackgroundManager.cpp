@@ -14,7 +14,7 @@
 #include "game/IAlerts.h"
 #include "game/IDragonPresence.h"
 #include "game/IPanelStack.h"
-#include "game/IRewardLinkStatus.h"
+#include "game/IRewardLink.h"
 #include "game/Spawn.h"
 #include "game/WorldTemplates.h"
 
@@ -244,7 +244,7 @@ engine::Routine BackgroundManager::DisplayHelp() {
         if (!gm) co_return;
         gm->State = GameState::PLAYING;
         // Offered only where the platform link is part of the game.
-        const IRewardLinkStatus& link = engine::Installed<IRewardLinkStatus>::Get();
+        const IRewardLink& link = engine::Installed<IRewardLink>::Get();
         if (link.Available() && !link.IsPlatformAuthorized() && Panels().Available()) {
             Panels().ShowPanel("StamoraPanel");
             while (PanelActive()) co_await engine::NextFrame();

@@ -228,7 +228,7 @@ TEST_F(BackgroundManagerTest, TheFirstDayOffersThePlatformLinkOnlyWhereThereIsOn
         panels.shown.clear();
         testing::ScriptedRewardLink link;
         link.authorized = authorized == 1;
-        std::optional<testing::InstalledForTest<IRewardLinkStatus>> linked;
+        std::optional<testing::InstalledForTest<IRewardLink>> linked;
         if (authorized >= 0) linked.emplace(link);
         auto* bg = StartScene(0);
         Seconds(0.3);

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "game/Database.h"
 #include "game/GameManager.h"
+#include "game/IRewardLink.h"
 #include "game/PrefKeys.h"
 #include "progress/ArrowShopPanel.h"
 #include "progress/ButtonAddFlies.h"
@@ -17,7 +18,6 @@
 #include "progress/ButtonBuyArrows.h"
 #include "progress/ButtonFreeCoins.h"
 #include "progress/ButtonUpgradeArrows.h"
-#include "progress/IRewardLink.h"
 #include "progress/IRewardedVideos.h"
 #include "progress/ShopTemplates.h"
 #include "ui/ButtonArrowShopBack.h"
@@ -41,6 +41,8 @@ using engine::GameObject;
 // fallbacks answer (no error, nothing to collect, no video).
 struct ScriptedLink final : IRewardLink {
     bool error = false, rewards = false;
+    bool Available() const override { return true; }
+    bool IsPlatformAuthorized() const override { return rewards; }
     bool PendingError() const override { return error; }
     bool RewardsWaiting() const override { return rewards; }
 };

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "game/IAlerts.h"
 #include "game/IPanelStack.h"
-#include "game/IRewardLinkStatus.h"
+#include "game/IRewardLink.h"
 
 #include <functional>
 #include <string>
@@ -51,10 +51,12 @@ struct RecordedAlerts final : IAlerts {
 };
 
 /// A reward link that is there, authorized or not.
-struct ScriptedRewardLink final : IRewardLinkStatus {
+struct ScriptedRewardLink final : IRewardLink {
     bool authorized = false;
     bool Available() const override { return true; }
     bool IsPlatformAuthorized() const override { return authorized; }
+    bool PendingError() const override { return false; }
+    bool RewardsWaiting() const override { return false; }
 };
 
 }  // namespace hamfall::testing
