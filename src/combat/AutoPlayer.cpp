@@ -322,7 +322,7 @@ bool AutoPlayer::HandlePanels() {
     PanelManager* panels = PanelManager::GetInstance();
     if (!panels) return false;
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && gm->State == GameState::TRANSITION) return true;
+    if (gm && gm->GetState() == GameState::TRANSITION) return true;
     if (panels->IsConfirmPanelActive()) {
         // Yes to the upgrade it asked for; no to practice offers and other questions: go on playing.
         // A question rises into view first: a tap on its way lands beside its buttons.
@@ -459,7 +459,7 @@ bool AutoPlayer::HandleShop() {
         engine::GameObject* o = FindActive(kUpgradeButtons[static_cast<std::size_t>(k)]);
         const auto* upgrade = o ? o->GetComponent<ButtonUpgradeArrows>() : nullptr;
         if (upgrade && upgrade->buttonEnabled && !upgrade->switched && IsAmmunitionKind(upgrade->type) &&
-            gm->arrowUpgradeStatus[static_cast<std::size_t>(upgrade->type)] == 0)
+            gm->GetArrowUpgradeStatus()[static_cast<std::size_t>(upgrade->type)] == 0)
             offer(o, Offer::What::UPGRADE, upgrade->type, 0, upgrade->price);
     }
     if (engine::GameObject* o = FindActive("ButtonAddLife"))
@@ -470,13 +470,13 @@ bool AutoPlayer::HandleShop() {
             offer(o, Offer::What::FLIES, 0, kFliesWanted, flies->price);
     for (int k = 0; k < kArrowKinds; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        view.ammo[i] = gm->ammunition[i];
-        view.upgraded[i] = gm->arrowUpgradeStatus[i];
+        view.ammo[i] = gm->GetAmmunition()[i];
+        view.upgraded[i] = gm->GetArrowUpgradeStatus()[i];
         view.fired[i] = firedPerKind[i];
     }
     view.coins = gm->GetCoins();
     view.stolen = gm->GetStolenTreasures();
-    view.flies = gm->flies;
+    view.flies = gm->GetFlies();
 
     int pick = -1;
     if (skill < 1) {
@@ -530,7 +530,7 @@ bool AutoPlayer::HandleMenus() {
     if (scene == "_winner") return TapObject("ButtonMenuWinner") || true;
     if (scene != "_menu") return false;
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && gm->State != GameState::MENU) return true;
+    if (gm && gm->GetState() != GameState::MENU) return true;
     for (const char* name : {"ButtonPlay", "MenuButtonContinue", "MenuButtonNew", "MenuButtonNewStart"})
         if (TapObject(name)) return true;
     return true;
@@ -938,10 +938,10 @@ void AutoPlayer::WatchTheEnding() {
         }
         return;
     }
-    if (endingLogged == gm->dayCount) return;
-    endingLogged = gm->dayCount;
+    if (endingLogged == gm->GetDayCount()) return;
+    endingLogged = gm->GetDayCount();
     const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn && spawn->isGameOver);
-    const auto& a = gm->ammunition;
+    const auto& a = gm->GetAmmunition();
     static const std::array<const char*, kArrowKinds> kKinds{"normal", "multi", "fire", "metal", "heavy"};
     std::string out;
     for (int k = 0; k < kArrowKinds; ++k)
@@ -950,23 +950,24 @@ void AutoPlayer::WatchTheEnding() {
     engine::Log::Info(
         engine::Format("Autoplay: day {0} {1}: score {2}, arrows {3} {4} {5} {6} {7}, treasures stolen {8}, coins {9}, "
                        "dry {10} s, ran out {11}, flies eaten {12}, sweeps {13}, bursts near {14} far {15}",
-                       gm->dayCount + 1, lost ? "lost" : "won", gm->dailyScore, a[0], a[1], a[2], a[3], a[4],
-                       gm->dailyLostTreasures, gm->GetCoins(), static_cast<int>(std::lround(drySeconds)),
+                       gm->GetDayCount() + 1, lost ? "lost" : "won", gm->GetDailyScore(), a[0], a[1], a[2], a[3], a[4],
+                       gm->GetDailyLostTreasures(), gm->GetCoins(), static_cast<int>(std::lround(drySeconds)),
                        out.empty() ? "none" : out, fliesEaten, sweeps, burstsNear, burstsFar));
 }
 
 bool AutoPlayer::PlayTheDay() {
     const GameManager* gm = GameManager::GetInstance();
-    if (!gm || gm->State != GameState::PLAYING) return false;
-    const auto& playState = GameManager::Hooks::Current().playState;
-    if (!playState || !ShootingState(playState())) return false;
+    if (!gm || gm->GetState() != GameState::PLAYING) return false;
+    const Spawn* spawner = Spawn::GetInstance();
+    const auto playState = [spawner] { return spawner->currentPlayState; };
+    if (!spawner || !ShootingState(playState())) return false;
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
     // Kinds that run out while the day is on, and how long the gun waits with nothing at all.
     if (const PlayState s = playState();
         s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS) {
         for (int k = 0; k < kArrowKinds; ++k)
-            if (gm->ammunition[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;
+            if (gm->GetAmmunition()[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;
         if (gm->GetAllAmmoAmount() <= 0) drySeconds += thinkInterval;
     }
     // Arrows in flight tell their kind's real launch speed and power.
@@ -1012,23 +1013,23 @@ bool AutoPlayer::PlayTheDay() {
         const auto i = static_cast<std::size_t>(k);
         // A careless player keeps nothing back.
         const int kept = static_cast<int>(std::lround(static_cast<float>(keptForBoss[i]) * skill));
-        ammo[i] = gm->ammunition[i] - (bossToCome && gm->ammunition[i] > 0 ? kept : 0);
-        if (gm->ammunition[i] >= 0) ammo[i] = std::max(ammo[i], 0);
+        ammo[i] = gm->GetAmmunition()[i] - (bossToCome && gm->GetAmmunition()[i] > 0 ? kept : 0);
+        if (gm->GetAmmunition()[i] >= 0) ammo[i] = std::max(ammo[i], 0);
         usable += std::max(ammo[i], 0);
     }
     if (usable == 0)
         for (int k = 0; k < kArrowKinds; ++k)
-            ammo[static_cast<std::size_t>(k)] = gm->ammunition[static_cast<std::size_t>(k)];
+            ammo[static_cast<std::size_t>(k)] = gm->GetAmmunition()[static_cast<std::size_t>(k)];
     const engine::Vector3 gun = handle->GetTransform().Position();
     Aim aim;
     if (!FindAim(gun, ammo, aim)) return false;
     const int fire = static_cast<int>(ArrowTypes::fire);
-    int kind = KindFor(ammo, gm->currentArrowType, aim.hp, aim.neighbours, aim.what);
+    int kind = KindFor(ammo, gm->GetCurrentArrowType(), aim.hp, aim.neighbours, aim.what);
     // A careless player fires what is loaded, whatever the target.
-    if (kind != gm->currentArrowType && IsAmmunitionKind(gm->currentArrowType) &&
-        gm->ammunition[static_cast<std::size_t>(gm->currentArrowType)] > 0 && Slips(kKeepsTheKind))
-        kind = gm->currentArrowType;
-    if (kind != gm->currentArrowType) {
+    if (kind != gm->GetCurrentArrowType() && IsAmmunitionKind(gm->GetCurrentArrowType()) &&
+        gm->GetAmmunition()[static_cast<std::size_t>(gm->GetCurrentArrowType())] > 0 && Slips(kKeepsTheKind))
+        kind = gm->GetCurrentArrowType();
+    if (kind != gm->GetCurrentArrowType()) {
         static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire",
                                                                   "RadioMetal", "RadioHeavy"};
         if (engine::GameObject* radio = FindActive(kRadios[static_cast<std::size_t>(kind)])) {

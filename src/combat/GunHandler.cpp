@@ -6,6 +6,7 @@
 #include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Resources.h"
@@ -15,11 +16,11 @@
 #include "engine/Time.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IArrowButtons.h"
 #include "game/Spawn.h"
 #include "progress/AlertDisplay.h"
 #include "ui/OptionsPanel.h"
 #include "ui/PanelManager.h"
-#include "ui/RadioGroup.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -81,9 +82,9 @@ void GunHandler::Awake() {
 void GunHandler::PlugHooks() {
     engine::Handle<GunHandler> self = this;
     hookedGun = self;
-    GameManager::Hooks::Current().loadArrow = [self] {
-        if (GunHandler* g = self.Get()) g->SetLoadedArrow();
-    };
+    arrowTypeSet = GameManager::ArrowTypeSet().Listen([this] {
+        if (hookedGun.Get() == this) SetLoadedArrow();
+    });
     OptionsPanel::Hooks::Current().setControlMode = [self](int mode) {
         if (GunHandler* g = self.Get()) g->SetControlMode(mode);
     };
@@ -113,7 +114,7 @@ void GunHandler::Start() {
     Manager = GameManager::GetInstance();
     Spawner = Spawn::GetInstance();
     if (engine::GameObject* container = engine::GameObject::Find("ArrowButtonContainer"))
-        radioGroupScript = container->GetComponent<RadioGroup>();
+        radioGroupScript = engine::Installed<IArrowButtons>::Get().FindSelector(*container);
     if (!gun) engine::Log::Warning("GunHandler: \"" + Name() + "\" has no parent gun to turn; it cannot aim");
     if (engine::Sprite* laser = laserGuide.Get()) {
         engine::Color c = laser->GetColor();
@@ -121,7 +122,7 @@ void GunHandler::Start() {
         laser->SetColor(c);
     }
     const GameManager* gm = Manager.Get();
-    SetControlMode(gm && gm->defaultControl ? 1 : 0);
+    SetControlMode(gm && gm->GetControl() ? 1 : 0);
     fingerId = -1;
     // The picture of the kind in the gun, which need not be the template's.
     SetLoadedArrow();
@@ -136,7 +137,6 @@ void GunHandler::OnDestroy() {
     // Only hooks that still lead here are emptied: a newer gun may have plugged its own.
     if (hookedGun.Get() != this) return;
     hookedGun.Reset();
-    GameManager::Hooks::Current().loadArrow = nullptr;
     OptionsPanel::Hooks::Current().setControlMode = nullptr;
 }
 
@@ -168,7 +168,8 @@ void GunHandler::StartTouchTracking(const engine::Touch& t) {
     const GameManager* gm = Manager.Get();
     if (!gm) gm = GameManager::GetInstance();
     if (!gm) return;
-    if (fingerId == -1 && !isMouseDown && gm->State != GameState::PAUSED && gm->State != GameState::TRANSITION)
+    if (fingerId == -1 && !isMouseDown && gm->GetState() != GameState::PAUSED &&
+        gm->GetState() != GameState::TRANSITION)
         fingerId = t.fingerId;
 }
 
@@ -184,7 +185,7 @@ void GunHandler::UpHandlerTouch(const engine::Touch& t) {
     const int finger = t.fingerId;
     fingerId = -1;
     const GameManager* gm = Manager.Get();
-    const bool held = !gm || gm->State == GameState::PAUSED || gm->State == GameState::TRANSITION;
+    const bool held = !gm || gm->GetState() == GameState::PAUSED || gm->GetState() == GameState::TRANSITION;
     if (t.phase == engine::TouchPhase::Canceled || CanceledNow(finger) || held) {
         // Nothing is fired, but the handle does not stay pulled back.
         const engine::Vector3 h = GetTransform().LocalPosition();
@@ -197,7 +198,7 @@ void GunHandler::UpHandlerTouch(const engine::Touch& t) {
 
 void GunHandler::DownHandler(float x, float y, float z) {
     const GameManager* gm = Manager.Get();
-    if (!gm || gm->State == GameState::PAUSED) return;
+    if (!gm || gm->GetState() == GameState::PAUSED) return;
     mouseDownPos = {x, y, z};
     isMouseDown = true;
     if (engine::Transform* g = Gun()) savedRotation = g->EulerAngles();
@@ -225,7 +226,7 @@ engine::Transform* GunHandler::Gun() const {
 
 bool GunHandler::ControlModeOne() const {
     const GameManager* gm = Manager.Get();
-    return gm && gm->defaultControl;
+    return gm && gm->GetControl();
 }
 
 void GunHandler::Update() {
@@ -241,7 +242,7 @@ void GunHandler::Update() {
     TouchManager* tm = TouchManager::GetInstance();
     if (engine::Input::TouchCount() > 0 && tm) {
         const GameManager* gm = Manager.Get();
-        if (fingerId == -1 && !isMouseDown && gm && gm->State != GameState::PAUSED && gm->defaultControl)
+        if (fingerId == -1 && !isMouseDown && gm && gm->GetState() != GameState::PAUSED && gm->GetControl())
             fingerId = tm->GetGlobalFingerId();
         // A finger that lifted before the gun took it is gone: the gun must not aim at nothing.
         if (fingerId != -1 && !tm->IsTracked(fingerId)) {
@@ -328,20 +329,20 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
             if (AlertDisplay* alerts = AlertDisplay::GetInstance()) alerts->DisplayCombo("^0THAT'S IT!", {0, 0, 0});
         }
     }
-    const int k = gm->currentArrowType;
+    const int k = gm->GetCurrentArrowType();
     const float dx = endPos.x - mouseDownPos.x, dy = endPos.y - mouseDownPos.y;
     engine::Transform* g = Gun();
-    if (IsAmmunitionKind(k) && gm->ammunition[static_cast<std::size_t>(k)] > 0 &&
+    if (IsAmmunitionKind(k) && gm->GetAmmunition()[static_cast<std::size_t>(k)] > 0 &&
         std::sqrt(dx * dx + dy * dy) > kShortestShot && GunFires(play) && g) {
         const std::size_t kind = static_cast<std::size_t>(k);
-        const bool upgraded = gm->arrowUpgradeStatus[kind] == 1;
+        const bool upgraded = gm->GetArrowUpgradeStatus()[kind] == 1;
         const engine::Vector3 angles = g->EulerAngles();
         engine::Vector3 d = engine::Transform::Rotation::FromEuler(angles).Apply({1, 0, 0});
         d = d.Magnitude() < 0.00001f ? engine::Vector3::Zero() : d.Normalized();
         const engine::Vector3 from = GetTransform().Position();
         int count = 1;
         if (k == static_cast<int>(ArrowTypes::multi)) {
-            const int ammo = gm->ammunition[kind];
+            const int ammo = gm->GetAmmunition()[kind];
             count = upgraded ? std::min(ammo, 3) : (ammo >= 2 ? 2 : 1);
             const float start = upgraded ? fanStartUpgraded : fanStartPlain;
             Arrow* parent = nullptr;
@@ -362,14 +363,14 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
         if (InPractice(play)) {
             if (const auto& practice = Hooks::Current().practiceFireArrow) practice();
         } else {
-            gm->ammunition[kind] -= count;
+            gm->UseArrows(k, count);
         }
-        if (gm->ammunition[kind] < 1) {
-            gm->ammunition[kind] = 0;
-            const int next = NextKind(gm->ammunition, k);
+        if (gm->GetAmmunition()[kind] < 1) {
+            gm->EmptyArrows(k);
+            const int next = NextKind(gm->GetAmmunition(), k);
             if (next >= 0) {
-                if (RadioGroup* radios = radioGroupScript.Get()) {
-                    radios->Clicked(next);
+                if (engine::Component* radios = radioGroupScript.Get()) {
+                    engine::Installed<IArrowButtons>::Get().Clicked(*radios, next);
                 } else {
                     gm->SetArrowType(next);
                 }
@@ -377,7 +378,8 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
                 gm->SetOutOfAmmo(true);
             }
         }
-        if (RadioGroup* radios = radioGroupScript.Get()) radios->UpdateRadioLabel(k);
+        if (engine::Component* radios = radioGroupScript.Get())
+            engine::Installed<IArrowButtons>::Get().UpdateRadioLabel(*radios, k);
     }
     PlaceLoadedArrow(kUnloadedPosition);
     if (gm->GetAllAmmoAmount() == 0) {
@@ -417,9 +419,9 @@ void GunHandler::SetLoadedArrow() {
     const GameManager* gm = Manager.Get();
     if (!gm) gm = GameManager::GetInstance();
     engine::Sprite* sprite = loadedArrowSpriteBase.Get();
-    if (gm && sprite && IsAmmunitionKind(gm->currentArrowType)) {
-        const int k = gm->currentArrowType;
-        const bool upgraded = gm->arrowUpgradeStatus[static_cast<std::size_t>(k)] == 1;
+    if (gm && sprite && IsAmmunitionKind(gm->GetCurrentArrowType())) {
+        const int k = gm->GetCurrentArrowType();
+        const bool upgraded = gm->GetArrowUpgradeStatus()[static_cast<std::size_t>(k)] == 1;
         const std::array<int, 5> plain{normalId, doubleId, fireId, metalId, heavyId};
         const std::array<int, 5> upgr{normalUpgrId, doubleUpgrId, fireUpgrId, metalUpgrId, heavyUpgrId};
         const int id = (upgraded ? upgr : plain)[static_cast<std::size_t>(k)];

@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Random.h"
@@ -13,6 +14,7 @@
 #include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
 #include "game/ParticleFX.h"
 #include "ui/PanelManager.h"
 #include "ui/PointingHand.h"
@@ -108,19 +110,6 @@ nlohmann::json DayJson(const DayPrefs& d) {
 }
 
 // The hooks the spawner plugs carry its handle, so that it unplugs only what is still its own.
-struct PlayStateReader {
-    engine::Handle<Spawn> owner;
-    PlayState operator()() const {
-        const Spawn* s = owner.Get();
-        return s ? s->currentPlayState : PlayState::PAUSED;
-    }
-};
-struct PlayStateWriter {
-    engine::Handle<Spawn> owner;
-    void operator()(PlayState state) const {
-        if (Spawn* s = owner.Get()) s->currentPlayState = state;
-    }
-};
 struct DayResetter {
     engine::Handle<Spawn> owner;
     void operator()() const {
@@ -199,9 +188,6 @@ void Spawn::OnDestroy() {
 
 void Spawn::PlugHooks() {
     const engine::Handle<Spawn> self = this;
-    GameManager::Hooks& gm = GameManager::Hooks::Current();
-    gm.playState = PlayStateReader{self};
-    gm.setPlayState = PlayStateWriter{self};
     BackgroundManager::Hooks& bg = BackgroundManager::Hooks::Current();
     bg.resetDay = DayResetter{self};
     bg.initPractice = PracticeStarter{self};
@@ -211,9 +197,6 @@ void Spawn::PlugHooks() {
 
 void Spawn::UnplugHooks() {
     const engine::Handle<Spawn> self = this;
-    GameManager::Hooks& gm = GameManager::Hooks::Current();
-    UnplugIfOwn<PlayStateReader>(gm.playState, self);
-    UnplugIfOwn<PlayStateWriter>(gm.setPlayState, self);
     BackgroundManager::Hooks& bg = BackgroundManager::Hooks::Current();
     UnplugIfOwn<DayResetter>(bg.resetDay, self);
     UnplugIfOwn<PracticeStarter>(bg.initPractice, self);
@@ -258,7 +241,7 @@ const DayPrefs& Spawn::Today() const {
 
 int Spawn::DayCount() const {
     const GameManager* gm = Manager.Get();
-    return gm ? gm->dayCount : 0;
+    return gm ? gm->GetDayCount() : 0;
 }
 
 float Spawn::UnitInterval() const {
@@ -323,7 +306,7 @@ void Spawn::ResetDay() {
     finalBossTime = gm->GetDayLength();
     for (int kind = 0; kind < kArrowKinds; ++kind) {
         const int minimum = day.InitialAmmo[static_cast<std::size_t>(kind)];
-        if (minimum > 0 && gm->ammunition[static_cast<std::size_t>(kind)] < minimum)
+        if (minimum > 0 && gm->GetAmmunition()[static_cast<std::size_t>(kind)] < minimum)
             gm->SetArrowAmount(kind, minimum, true);
     }
     MergeAndSaveAllArrows();
@@ -341,9 +324,9 @@ void Spawn::FixedUpdate() {
     if (!Manager) Manager = GameManager::GetInstance();
     const GameManager* gm = Manager.Get();
     // Day time stands still under panels and transitions.
-    if (!gm || gm->State != GameState::PLAYING) return;
+    if (!gm || gm->GetState() != GameState::PLAYING) return;
     elapsedTime += engine::Time::FixedDeltaTime();
-    const int dayCount = gm->dayCount;
+    const int dayCount = gm->GetDayCount();
     const DayPrefs& day = Today();
 
     switch (currentPlayState) {
@@ -450,11 +433,7 @@ void Spawn::RunEnding() {
             fx->PlayParticleEffect("BOSS_FIREWORKS", at);
         }
         Play("ENDGAME_FIREWORKS");
-        if (currentDay >= kFirstCheeringDay)
-            if (const auto& clip = GameManager::Hooks::Current().playDragonClip) {
-                static const std::string clips[] = {"veryhappy1", "veryhappy2"};
-                clip(clips[GameAudioManager::DrawIndex(2)]);
-            }
+        if (currentDay >= kFirstCheeringDay) GameManager::PlayDragonClip({"veryhappy1", "veryhappy2"});
     }
     currentPlayState = PlayState::INGAMEPANEL;
 }
@@ -605,11 +584,11 @@ void Spawn::IncreaseBalloonCounter() {
     if (isReadyButtonOnScreen) return;
     practiceBalloonCounter += 1;
     if (const auto& popped = Hooks::Current().practiceBalloonPopped) popped(practiceBalloonCounter);
-    const auto& combo = GameManager::Hooks::Current().displayCombo;
+    IAlerts& alerts = engine::Installed<IAlerts>::Get();
     if (practiceBalloonCounter == 1) {
-        if (combo) combo("^0GREAT!");
+        alerts.DisplayCombo("^0GREAT!");
     } else if (practiceBalloonCounter == 2) {
-        if (combo) combo("^0WONDERFUL!");
+        alerts.DisplayCombo("^0WONDERFUL!");
     } else if (practiceBalloonCounter == kReadyAfterBalloons) {
         DisplayReadyButton();
         if (PanelManager* panels = PanelManager::GetInstance())

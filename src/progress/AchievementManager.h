@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "progress/Achievement.h"
 
@@ -95,6 +96,8 @@ private:
 
     /// Ids asked for that the list does not have, each logged once.
     std::vector<std::string> missingIds;
+    /// The game manager's reports: arrows added, a total score, a treasure stolen, a reset.
+    std::vector<engine::Subscription> gameReports;
 };
 
 }  // namespace hamfall

@@ -50,12 +50,6 @@ std::string Readable(const std::string& message) {
 }
 
 // The hooks carry their owner's handle, so that a display unplugs only what is still its own.
-struct ComboPlug {
-    engine::Handle<AlertDisplay> owner;
-    void operator()(const std::string& message) const {
-        if (AlertDisplay* d = owner.Get()) d->DisplayCombo(message, {0, 0, 0});
-    }
-};
 struct DayPlug {
     engine::Handle<AlertDisplay> owner;
     void operator()(int dayNumber) const {
@@ -99,7 +93,6 @@ void AlertDisplay::Awake() {
     if (!theAchievementBadge) theAchievementBadge = engine::Resources::Load(kAchievementBadgePath);
 
     const engine::Handle<AlertDisplay> self = this;
-    GameManager::Hooks::Current().displayCombo = ComboPlug{self};
     BackgroundManager::Hooks::Current().displayDay = DayPlug{self};
     Spawn::Hooks::Current().flashMessage = FlashPlug{self};
 }
@@ -122,7 +115,6 @@ void AlertDisplay::OnDisable() {
 void AlertDisplay::OnDestroy() {
     if (Instance.Get() != this) return;
     const engine::Handle<AlertDisplay> self = this;
-    UnplugIfOwn<ComboPlug>(GameManager::Hooks::Current().displayCombo, self);
     UnplugIfOwn<DayPlug>(BackgroundManager::Hooks::Current().displayDay, self);
     UnplugIfOwn<FlashPlug>(Spawn::Hooks::Current().flashMessage, self);
     Instance.Reset();
@@ -204,11 +196,8 @@ void AlertDisplay::PlayNextAchievement() {
 
 void AlertDisplay::Cheer() {
     const GameManager* gm = GameManager::GetInstance();
-    if (!gm || gm->dayCount <= kLastDayWithoutCheer) return;
-    if (const auto& play = GameManager::Hooks::Current().playDragonClip) {
-        static const std::array<std::string, 4> kClips{"smile", "cheer1", "cheer2", "happy"};
-        play(kClips[static_cast<std::size_t>(GameAudioManager::DrawIndex(static_cast<int>(kClips.size())))]);
-    }
+    if (!gm || gm->GetDayCount() <= kLastDayWithoutCheer) return;
+    GameManager::PlayDragonClip({"smile", "cheer1", "cheer2", "happy"});
     if (GameAudioManager* audio = GameAudioManager::GetInstance())
         audio->PlaySound(std::vector<std::string>{"FLUFFY_HAPPY", "FLUFFY_HAPPY2"}, false);
 }

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
+#include "game/Spawn.h"
 #include "ui/CommandHooks.h"
 #include "ui/CommandPatterns.h"
 
@@ -13,15 +14,15 @@ namespace hamfall {
 void ButtonPracticeDone::OnButtonPress() {
     if (CommandPatterns::PanelUp()) return;
     GameManager* gm = GameManager::GetInstance();
-    const GameManager::Hooks& hooks = GameManager::Hooks::Current();
     if (engine::GameObject::Find("Cheerleader")) {
         // The restarted day begins with a full dragon.
         GameManager::DestroyGarbage(engine::GameObject::FindGameObjectsWithTag("fly"));
-        if (hooks.updateDragonFlies) hooks.updateDragonFlies(kFliesAfterPractice);
+        GameManager::DragonFliesSet().Invoke(kFliesAfterPractice);
         if (gm) gm->SetFliesAfterPracticing(kFliesAfterPractice);
         if (const auto& kill = CommandHooks::Current().killDragonAnim) kill();
     }
-    const bool gunPractice = hooks.playState && hooks.playState() == PlayState::PRACTICE_GUN;
+    const Spawn* spawner = Spawn::GetInstance();
+    const bool gunPractice = spawner && spawner->currentPlayState == PlayState::PRACTICE_GUN;
     const CommandHooks& command = CommandHooks::Current();
     if (gunPractice && command.setPracticeEndTime) {
         command.setPracticeEndTime(engine::Time::RealtimeSinceStartup());

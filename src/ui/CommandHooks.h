@@ -11,8 +11,8 @@ namespace hamfall {
 /// Where the command buttons reach the parts of the game that are built apart from them (the
 /// dragon, the achievement manager, the arrow shop panel). Each part plugs its members in while
 /// it lives and empties them when it goes; an empty hook is skipped, as a missing scene object
-/// is. The dragon's flies go through GameManager::Hooks::updateDragonFlies and the spawner's
-/// play state through GameManager::Hooks::playState.
+/// is. The dragon's flies go through GameManager::DragonFliesSet and the spawner's play state
+/// is read from the spawner.
 struct CommandHooks {
     /// The dragon stops its fire-ready pulse (`KillAnim` of Fluffy).
     std::function<void()> killDragonAnim;

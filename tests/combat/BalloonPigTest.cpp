@@ -171,7 +171,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         Balloon::Hooks::Reset();
-        GameManager::Hooks::Reset();
         Spawn::Hooks::Reset();
         engine::ParticlePool::Reset();
         engine::Random::Reset();
@@ -859,7 +858,7 @@ TEST_F(BalloonPigTest, APigCarriesOneOfItsSevenTreasuresAndLeavesAboveTheTop) {
         Steps(1);
     }
     EXPECT_FALSE(object);
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
 }
 
 // ---- Treasures ----------------------------------------------------------------------------------
@@ -876,12 +875,12 @@ TEST_F(BalloonPigTest, ADroppedTreasureDoesNotCountForASecondThenIsStolenAboveTh
     EXPECT_FLOAT_EQ(t->reactivationTime, dropped + 1);
     RunUntil(dropped + 0.98f);
     EXPECT_TRUE(o->ActiveInHierarchy() && !o->IsDestroyed());
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     RunUntil(dropped + 1.04f);
     EXPECT_TRUE(o->IsDestroyed() || !engine::Handle<GameObject>(o));
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
     Steps(3);
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
 }
 
 TEST_F(BalloonPigTest, ATreasureThatFallsBackWithinItsGraceIsNotStolen) {
@@ -895,7 +894,7 @@ TEST_F(BalloonPigTest, ATreasureThatFallsBackWithinItsGraceIsNotStolen) {
     o->GetTransform().SetPosition({500, static_cast<float>(top) - 100, 0});
     Steps(100);
     EXPECT_TRUE(t->isActive);
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
 }
 
 // ---- The helpers of the templates ------------------------------------------------------------------

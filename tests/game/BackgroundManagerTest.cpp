@@ -12,8 +12,10 @@
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/LogDay.h"
+#include "game/Spawn.h"
 #include "game/WorldTemplates.h"
 
+#include "support/IdleSpawner.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -41,7 +43,6 @@ class BackgroundManagerTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         BackgroundManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-bg");
         ASSERT_TRUE(store->Opened());
@@ -54,22 +55,27 @@ protected:
                 audio->soundClips.push_back(Clip(id));
         }
         gm = GameManager::Create();
+        // A spawner that only holds the play state; the day's own links stay the test's.
+        testing::CreateStandInSpawner(PlayState::PLAYING);
+        BackgroundManager::Hooks::Reset();
         GameObject* anchor = GameObject::Create("Anchor_MC");
         anchor->GetTransform().SetPosition({1024, 768, 0});
         BackgroundManager::Hooks::Current().bgNumberForDay = [this](int day) {
             worldAsked = day;
             return worlds.at(static_cast<std::size_t>(day));
         };
-        GameManager::Hooks::Current().setPlayState = [this](PlayState s) { play = s; };
-        GameManager::Hooks::Current().playState = [this] { return play; };
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         BackgroundManager::Hooks::Reset();
         Analytics::CurrentSink() = nullptr;
         engine::Audio::OpenSilent();
         store.reset();
+    }
+
+    static PlayState Play() {
+        const Spawn* spawner = Spawn::GetInstance();
+        return spawner ? spawner->currentPlayState : PlayState::PAUSED;
     }
 
     static GameAudioManager::Clip Clip(std::string id) {
@@ -87,7 +93,7 @@ protected:
     }
     // Day `day` set up by a fresh scene start.
     BackgroundManager* StartScene(int day) {
-        gm->dayCount = day;
+        gm->EditProgress().SetDayCount(day);
         auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
         Seconds(0.05);
         return bg;
@@ -99,7 +105,6 @@ protected:
     // The world of each day 0 to 39 (the day records' `backgroundNumber`).
     std::vector<int> worlds = std::vector<int>(40, 1);
     int worldAsked = -1;
-    PlayState play = PlayState::PLAYING;
 };
 
 TEST_F(BackgroundManagerTest, AmbienceFollowsTheWorldNumber) {
@@ -117,7 +122,7 @@ TEST_F(BackgroundManagerTest, AmbienceFollowsTheWorldNumber) {
 
 TEST_F(BackgroundManagerTest, TheDayStartsInItsWorldUnderTheAnchorAndPaused) {
     worlds[0] = 3;
-    gm->State = GameState::TRANSITION;
+    gm->SetState(GameState::TRANSITION);
     auto* bg = StartScene(0);
     EXPECT_EQ(worldAsked, 0);
     EXPECT_EQ(bg->currentBgIndex, 3);
@@ -144,7 +149,7 @@ TEST_F(BackgroundManagerTest, ADayInTheSameWorldKeepsWorldAndAmbience) {
     ASSERT_EQ(sources.size(), 1u);
     const engine::Handle<GameObject> source = sources.front();
 
-    gm->dayCount = 5;
+    gm->EditProgress().SetDayCount(5);
     bg->SetBackground();
     Seconds(2);
     EXPECT_EQ(bg->currentWorld.Get(), world.Get());
@@ -164,7 +169,7 @@ TEST_F(BackgroundManagerTest, ANewWorldReplacesTheOldAndFadesItsAmbienceOut) {
     const engine::Handle<GameObject> town = Objects("CLIP: AMBIENT_TOWN").front();
     const float fullVolume = town->GetComponent<engine::AudioSource>()->Volume();
 
-    gm->dayCount = 8;
+    gm->EditProgress().SetDayCount(8);
     bg->SetBackground();
     Seconds(0.05);
     EXPECT_FALSE(oldWorld);
@@ -202,8 +207,8 @@ TEST_F(BackgroundManagerTest, WithoutHooksTheFirstDayOpensAndPlayStarts) {
     Seconds(0.3);
     for (const std::string& p : shown) shopShown = shopShown || p == "ArrowShopPanel";
     EXPECT_FALSE(shopShown) << "the first day never opens with the shop";
-    EXPECT_EQ(gm->State, GameState::PLAYING);
-    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PLAYING);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_EQ(titles, std::vector<int>{1});
 }
@@ -218,7 +223,7 @@ TEST_F(BackgroundManagerTest, TheFirstDayOffersThePlatformLinkOnlyWhereThereIsOn
         auto* bg = StartScene(0);
         Seconds(0.3);
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "StamoraPanel"), authorized == 0 ? 1 : 0) << authorized;
-        EXPECT_EQ(play, PlayState::PLAYING);
+        EXPECT_EQ(Play(), PlayState::PLAYING);
         engine::Destroy(&bg->GetGameObject());
         Seconds(0.1);
     }
@@ -233,10 +238,10 @@ TEST_F(BackgroundManagerTest, LaterDaysOpenWithTheShopAndStartWhenItCloses) {
     StartScene(2);
     Seconds(1);
     EXPECT_TRUE(shopOpen);
-    EXPECT_EQ(play, PlayState::PAUSED) << "play waits for the shop";
+    EXPECT_EQ(Play(), PlayState::PAUSED) << "play waits for the shop";
     shopOpen = false;
     Seconds(0.8);
-    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PLAYING);
     EXPECT_EQ(gm->GetHelpPanelStatus("ArrowShopOnDay2"), 1);
 }
 
@@ -250,7 +255,7 @@ TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIs
     BackgroundManager::Hooks::Current().isPlatformAuthorized = [] { return true; };
     gm->SetHelpPanelStatus("HelpScreen2", 1);
 
-    gm->dayCount = 0;
+    gm->EditProgress().SetDayCount(0);
     auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
     bg->helpPanelsDaily = {{"0", {"HelpScreen1", "HelpScreen2", "HelpScreen3"}}};
     bg->Awake();  // index the panels set after creation
@@ -258,11 +263,11 @@ TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIs
     EXPECT_EQ(shown, (std::vector<std::string>{"HelpScreen1", "HelpScreen3"}));
     EXPECT_EQ(gm->GetHelpPanelStatus("HelpScreen3"), 1);
     EXPECT_EQ(asked, std::vector<std::string>{"ConfirmPanelGun"});
-    EXPECT_EQ(play, PlayState::PAUSED) << "waiting for the answer";
+    EXPECT_EQ(Play(), PlayState::PAUSED) << "waiting for the answer";
     answer = 0;
     Seconds(0.3);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 1);
-    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PLAYING);
 }
 
 TEST_F(BackgroundManagerTest, AcceptingGunPracticeStartsItWithoutSettingTheFlag) {
@@ -278,8 +283,8 @@ TEST_F(BackgroundManagerTest, AcceptingGunPracticeStartsItWithoutSettingTheFlag)
     Seconds(0.3);
     EXPECT_EQ(practices, 1);
     EXPECT_EQ(handAt, "GunHandle");
-    EXPECT_EQ(play, PlayState::PRACTICE_GUN);
-    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PRACTICE_GUN);
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 0);
 }
 
@@ -287,19 +292,19 @@ TEST_F(BackgroundManagerTest, TheDragonShowsFromTheFourthDayAndIsFedOnce) {
     GameObject* dragon = GameObject::Create("Cheerleader");
     GameObject* meter = GameObject::Create("FlyOMeter");
     std::vector<int> fed;
-    GameManager::Hooks::Current().updateDragonFlies = [&](int n) { fed.push_back(n); };
+    const engine::Subscription feeding = GameManager::DragonFliesSet().Listen([&](int n) { fed.push_back(n); });
     auto* bg = StartScene(2);
     EXPECT_FALSE(dragon->ActiveSelf());
     EXPECT_FLOAT_EQ(meter->GetTransform().LocalPosition().z, 600);
-    gm->dayCount = 3;
+    gm->EditProgress().SetDayCount(3);
     gm->SetHelpPanelStatus("fluffy_practice", 1);
     bg->SetBackground();
     EXPECT_TRUE(dragon->ActiveSelf());
     EXPECT_FLOAT_EQ(meter->GetTransform().LocalPosition().z, -160);
-    gm->dayCount = 4;
+    gm->EditProgress().SetDayCount(4);
     bg->SetBackground();
     EXPECT_EQ(fed, std::vector<int>{8}) << "the first flies come once";
-    gm->dayCount = 40;
+    gm->EditProgress().SetDayCount(40);
     bg->SetBackground();
     EXPECT_FALSE(dragon->ActiveSelf());
 }
@@ -316,7 +321,7 @@ TEST_F(BackgroundManagerTest, ANewSetUpEndsAnOpeningStillWaiting) {
     auto* bg = StartScene(2);
     Seconds(0.2);
     ASSERT_EQ(shops, 1);
-    gm->dayCount = 3;
+    gm->EditProgress().SetDayCount(3);
     bg->SetBackground();  // the first opening is left waiting on its shop
     EXPECT_EQ(shops, 2);
     shopOpen = false;
@@ -341,7 +346,7 @@ TEST_F(BackgroundManagerTest, TheFinalBattleBringsTheKingAndItsTitle) {
 TEST_F(BackgroundManagerTest, TheDayStartLoggerSendsTheDaysEvent) {
     std::vector<std::string> sent;
     Analytics::CurrentSink() = [&](const std::string& e, const Analytics::Params&) { sent.push_back(e); };
-    gm->dayCount = 12;
+    gm->EditProgress().SetDayCount(12);
     GameObject::Create("LogDay")->AddComponent<LogDay>();
     Seconds(0.1);
     EXPECT_EQ(sent, std::vector<std::string>{"day12_start"});

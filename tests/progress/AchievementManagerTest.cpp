@@ -18,6 +18,7 @@
 #include "ui/CommandHooks.h"
 
 #include "support/GameHooks.h"
+#include "support/IdleSpawner.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -94,8 +95,8 @@ protected:
         ASSERT_TRUE(store->Opened());
         shipped = AchievementList::Current();
         gm = GameManager::Create();
-        gm->State = GameState::PLAYING;
-        GameManager::Hooks::Current().playState = [this] { return play; };
+        gm->SetState(GameState::PLAYING);
+        spawner = testing::CreateStandInSpawner(PlayState::PLAYING);
         display = AlertDisplay::Create();
         display->GetGameObject().SetActive(false);
     }
@@ -136,7 +137,7 @@ protected:
     AchievementList shipped;
     GameManager* gm = nullptr;
     AlertDisplay* display = nullptr;
-    PlayState play = PlayState::PLAYING;
+    Spawn* spawner = nullptr;
 };
 
 // ---- The list -------------------------------------------------------------------------------------
@@ -255,7 +256,7 @@ TEST_F(AchievementManagerTest, StoredProgressIsReadBackOnCreation) {
     EXPECT_TRUE(Badges().empty()) << "reached earlier: no badge on loading";
 
     // A new game: all back to 0, on disk at once.
-    GameManager::Hooks::Current().resetAchievements();
+    GameManager::ProgressReset().Invoke();
     ASSERT_TRUE(store->Reopen());
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("kill20pigs", -1), 0);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("shoot5", -1), 0);
@@ -286,7 +287,7 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
     for (const DayGoal& g : goals) list.push_back(Goal(g.id, static_cast<float>(g.pigs)));
     Make(list);
     for (const DayGoal& g : goals) {
-        gm->dayCount = g.dayCount;
+        gm->EditProgress().SetDayCount(g.dayCount);
         BackgroundManager::Hooks::Current().resetDailyCounters();
         KillPigs(g.pigs - 1);
         EXPECT_FALSE(Get(g.id).IsReached()) << g.id;
@@ -295,7 +296,7 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
     }
     // No other day has a goal of its own: day 8 leaves every goal where it was.
     EXPECT_EQ(Badges().size(), std::size(goals));
-    gm->dayCount = 7;
+    gm->EditProgress().SetDayCount(7);
     BackgroundManager::Hooks::Current().resetDailyCounters();
     KillPigs(40);
     EXPECT_EQ(Badges().size(), std::size(goals));
@@ -304,14 +305,14 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
 TEST_F(AchievementManagerTest, RunsOverSeveralDaysAreCountedAndRestarted) {
     AchievementManager* m = Make({Goal("kill30pigsd1_5", 30), Goal("kill150pigsd1_10", 150),
                                   Goal("kill50pigsd6_10", 50), Goal("get150trasuresd10", 150)});
-    gm->dayCount = 1;
+    gm->EditProgress().SetDayCount(1);
     KillPigs(29);
     EXPECT_FLOAT_EQ(Get("kill30pigsd1_5").GetCurrentProgress(), 0);
     KillPigs(1);
     EXPECT_TRUE(Get("kill30pigsd1_5").IsReached());
     EXPECT_EQ(m->deadPigsd1d5, 0);
 
-    gm->dayCount = 6;
+    gm->EditProgress().SetDayCount(6);
     KillPigs(49);
     EXPECT_FALSE(Get("kill50pigsd6_10").IsReached());
     KillPigs(1);
@@ -325,10 +326,10 @@ TEST_F(AchievementManagerTest, RunsOverSeveralDaysAreCountedAndRestarted) {
 
     // Treasures: 150 saved in the first ten days; from day 11 on they no longer count for it.
     for (int i = 0; i < 149; ++i) BottomTrigger::Hooks::Current().collectTreasure();
-    gm->dayCount = 10;
+    gm->EditProgress().SetDayCount(10);
     BottomTrigger::Hooks::Current().collectTreasure();
     EXPECT_FALSE(Get("get150trasuresd10").IsReached());
-    gm->dayCount = 9;
+    gm->EditProgress().SetDayCount(9);
     BottomTrigger::Hooks::Current().collectTreasure();
     EXPECT_TRUE(Get("get150trasuresd10").IsReached());
     EXPECT_EQ(m->treasuresUntilD10, 151);
@@ -394,10 +395,10 @@ TEST_F(AchievementManagerTest, OtherEventsReachTheirIds) {
     EXPECT_TRUE(Get("day2").IsReached());
 
     // Arrows owned: what the game manager counts, not what was added; nothing at the menu.
-    gm->State = GameState::MENU;
+    gm->SetState(GameState::MENU);
     gm->SetArrowAmount(1, 150, false);
     EXPECT_FLOAT_EQ(Get("have100double").GetCurrentProgress(), 0);
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     gm->SetArrowAmount(1, 20, false);
     EXPECT_FLOAT_EQ(Get("have100double").GetCurrentProgress(), 170);
     EXPECT_TRUE(Get("have100double").IsReached());
@@ -444,10 +445,10 @@ TEST_F(AchievementManagerTest, CombosShowTheirTextAddTheirPointsAndCount) {
     Make({Goal("doublecombo20", 20), Goal("triplecombo20", 20), Goal("quadcombo20", 20)});
     for (const Case& c : cases) {
         display->alerts.clear();
-        const int before = gm->dailyScore;
+        const int before = gm->GetDailyScore();
         Arrow::Hooks::Current().combo(c.balloons);
         EXPECT_EQ(Combos(), std::vector<std::string>{c.text}) << c.balloons;
-        EXPECT_EQ(gm->dailyScore - before, c.points) << c.balloons;
+        EXPECT_EQ(gm->GetDailyScore() - before, c.points) << c.balloons;
         if (c.id) {
             EXPECT_FLOAT_EQ(Get(c.id).GetCurrentProgress(), 1) << c.id;
         }
@@ -457,11 +458,11 @@ TEST_F(AchievementManagerTest, CombosShowTheirTextAddTheirPointsAndCount) {
     EXPECT_TRUE(Combos().empty()) << "one balloon is no combo";
 
     // Where score does not count the text still comes; the points do not.
-    play = PlayState::NEXTDAY;
-    const int before = gm->dailyScore;
+    spawner->currentPlayState = PlayState::NEXTDAY;
+    const int before = gm->GetDailyScore();
     Arrow::Hooks::Current().combo(2);
     EXPECT_EQ(Combos(), std::vector<std::string>{"^02X Combo\n^1+2 500"});
-    EXPECT_EQ(gm->dailyScore, before);
+    EXPECT_EQ(gm->GetDailyScore(), before);
     EXPECT_FLOAT_EQ(Get("doublecombo20").GetCurrentProgress(), 2);
 }
 
@@ -470,7 +471,7 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
         Make({Goal("shoot5", 1), Goal("shoot300overall", 1), Goal("kill20pigs", 1), Goal("doublecombo20", 1),
               Goal("get50treasures", 1), Goal("escape5", 1), Goal("playfor20m", 0.25f)});
     for (PlayState practice : {PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY}) {
-        play = practice;
+        spawner->currentPlayState = practice;
         Spawn::Hooks::Current().resetPracticeCounters();
         Arrow::Hooks::Current().ballonShoot(0);
         Spawn::Hooks::Current().practiceBalloonPopped(1);
@@ -496,7 +497,7 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
     Spawn::Hooks::Current().resetPracticeCounters();
     EXPECT_EQ(m->practicePoppedBalloons + m->practiceFiredArrows, 0);
 
-    play = PlayState::PLAYING;
+    spawner->currentPlayState = PlayState::PLAYING;
     KillPigs(1);
     EXPECT_TRUE(Get("kill20pigs").IsReached());
 }
@@ -524,7 +525,7 @@ TEST_F(AchievementManagerTest, OneManagerLivesAcrossScenesAndTakesItsHooksAlong)
     EXPECT_EQ(AchievementManager::GetInstance(), nullptr);
     EXPECT_FALSE(BottomTrigger::Hooks::Current().pigKill);
     EXPECT_FALSE(Arrow::Hooks::Current().combo);
-    EXPECT_FALSE(GameManager::Hooks::Current().achievedScore);
+    EXPECT_EQ(GameManager::ScoreAchieved().Count(), 0u);
     EXPECT_FALSE(CommandHooks::Current().setPracticeEndTime);
     ASSERT_TRUE(Balloon::Hooks::Current().fullComplex);
     Balloon::Hooks::Current().fullComplex();

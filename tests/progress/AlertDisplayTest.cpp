@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -13,6 +14,7 @@
 #include "game/BackgroundManager.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
 #include "game/Pulse.h"
 #include "game/Spawn.h"
 #include "progress/AlertTemplates.h"
@@ -86,7 +88,7 @@ protected:
         tc = GameObject::Create("Anchor_TC");
         tc->GetTransform().SetPosition({1024, 1536, 0});
         gm = GameManager::Create();
-        gm->dayCount = dayCount;
+        gm->EditProgress().SetDayCount(dayCount);
         display = AlertDisplay::Create();
         seen.clear();
         now = 0;
@@ -176,7 +178,8 @@ TEST_F(AlertDisplayTest, CombosQueuedTogetherPlayInTurnAndTheDragonCheersOnlyFor
         SCOPED_TRACE(c.dayCount);
         Rebuild(c.dayCount);
         std::vector<std::string> clips;
-        GameManager::Hooks::Current().playDragonClip = [&clips](const std::string& clip) { clips.push_back(clip); };
+        const engine::Subscription dragon =
+            GameManager::DragonClip().Listen([&clips](const std::string& clip) { clips.push_back(clip); });
         engine::Random::Script({0.26f, 0.01f});
         const std::vector<std::string> combos{"^02X Combo\n^1+2 500", "^03X Combo\n^1+5 000", "^04X Combo\n^1+7 500"};
         for (const std::string& combo : combos) display->DisplayCombo(combo, {0, 0, 0});
@@ -408,11 +411,11 @@ TEST_F(AlertDisplayTest, TheHooksReachTheDisplayWhileItLivesAndOnlyItsOwnGoWithI
     EXPECT_NE(display->theLabel, nullptr);
     EXPECT_NE(display->theAchievementBadge, nullptr);
 
-    auto& gmHooks = GameManager::Hooks::Current();
+    IAlerts& alerts = engine::Installed<IAlerts>::Get();
     auto& bgHooks = BackgroundManager::Hooks::Current();
     auto& spawnHooks = Spawn::Hooks::Current();
-    ASSERT_TRUE(gmHooks.displayCombo && bgHooks.displayDay && spawnHooks.flashMessage);
-    gmHooks.displayCombo("^0THAT'S IT!");
+    ASSERT_TRUE(bgHooks.displayDay && spawnHooks.flashMessage);
+    alerts.DisplayCombo("^0THAT'S IT!");
     spawnHooks.flashMessage("^1ALERT!", Color::White(), {10, 20});
     bgHooks.displayDay(3);
     std::vector<Seen> labels = Named("Label(Clone)");
@@ -431,8 +434,7 @@ TEST_F(AlertDisplayTest, TheHooksReachTheDisplayWhileItLivesAndOnlyItsOwnGoWithI
         Run(0.05);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "A second AlertDisplay was made; the first one stays"));
         EXPECT_EQ(AlertDisplay::GetInstance(), display);
-        ASSERT_TRUE(gmHooks.displayCombo);
-        gmHooks.displayCombo("^0GREAT!");
+        alerts.DisplayCombo("^0GREAT!");
         EXPECT_EQ(display->alerts.size(), 2u);
     }
 
@@ -442,7 +444,6 @@ TEST_F(AlertDisplayTest, TheHooksReachTheDisplayWhileItLivesAndOnlyItsOwnGoWithI
     engine::Destroy(&display->GetGameObject());
     Run(0.05);
     EXPECT_EQ(AlertDisplay::GetInstance(), nullptr);
-    EXPECT_FALSE(gmHooks.displayCombo);
     EXPECT_FALSE(spawnHooks.flashMessage);
     ASSERT_TRUE(bgHooks.displayDay);
     bgHooks.displayDay(4);

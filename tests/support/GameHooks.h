@@ -17,7 +17,6 @@ namespace hamfall::testing {
 /// Every hook between the game's parts back to empty, so nothing a test plugged (or a part it
 /// made left behind) reaches the next test.
 inline void ResetGameHooks() {
-    GameManager::Hooks::Reset();
     BackgroundManager::Hooks::Reset();
     Spawn::Hooks::Reset();
     CommandHooks::Reset();

@@ -52,7 +52,7 @@ protected:
             pm = PanelManager::Create();
         }
         Frame();
-        gm->State = GameState::MENU;
+        gm->SetState(GameState::MENU);
         engine::Time::SetTimeScale(1);
     }
     void TearDown() override {
