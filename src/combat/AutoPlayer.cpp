@@ -959,12 +959,11 @@ bool AutoPlayer::PlayTheDay() {
     const GameManager* gm = GameManager::GetInstance();
     if (!gm || gm->GetState() != GameState::PLAYING) return false;
     const Spawn* spawner = Spawn::GetInstance();
-    const auto playState = [spawner] { return spawner->currentPlayState; };
-    if (!spawner || !ShootingState(playState())) return false;
+    if (!spawner || !ShootingState(spawner->currentPlayState)) return false;
     engine::GameObject* handle = FindActive("GunHandle");
     if (!handle) return false;
     // Kinds that run out while the day is on, and how long the gun waits with nothing at all.
-    if (const PlayState s = playState();
+    if (const PlayState s = spawner->currentPlayState;
         s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS) {
         for (int k = 0; k < kArrowKinds; ++k)
             if (gm->GetAmmunition()[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;

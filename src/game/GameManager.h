@@ -33,6 +33,9 @@ class Tween;
 /// start-up scene, it lives across scene loads and is reached through GetInstance(). Progress
 /// comes from the preference store when a game is begun or continued, and goes back to it at
 /// fixed moments; every write of several keys is one Save, so a save is never half done.
+/// The numbers and their rules are a GameProgress; the manager loads and saves them, keeps the
+/// labels, buttons and displays in step, and reports what happened through its events. The
+/// screen masks are a ScreenMasks beside it on its object.
 class GameManager : public engine::Component {
 public:
     using Ammo = GameProgress::Ammo;

@@ -5,7 +5,6 @@
 #include "combat/BottomTrigger.h"
 #include "combat/GunHandler.h"
 #include "game/BackgroundManager.h"
-#include "game/GameManager.h"
 #include "game/Spawn.h"
 #include "progress/ArrowShopPanel.h"
 #include "ui/CommandHooks.h"
