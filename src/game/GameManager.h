@@ -307,10 +307,12 @@ public:
     static engine::Event<>& ProgressReset();
 
     /// Logs the whole ammunition before and after every change when set.
+    static void SetShowArrowLogs(bool show) { showArrowLogs = show; }
+
+private:
     static bool showArrowLogs;
     static engine::Handle<GameManager> Instance;
 
-private:
     engine::Routine AfterDayStartRoutine();
     void OnSceneLoaded(const std::string& name);
     engine::EventToken sceneLoadedToken;

@@ -322,10 +322,10 @@ TEST_F(GameManagerTest, SetArrowAmountAddsOrRaisesAndMakesAKindAvailable) {
 
 TEST_F(GameManagerTest, ArrowLogsShowTheWholeAmmunitionWhenAsked) {
     GameManager* manager = GameManager::Create();
-    GameManager::showArrowLogs = true;
+    GameManager::SetShowArrowLogs(true);
     LogCapture log;
     manager->SetArrowAmount(kMetal, 2, false);
-    GameManager::showArrowLogs = false;
+    GameManager::SetShowArrowLogs(false);
     EXPECT_TRUE(log.Contains("Arrows before: [10,-1,-1,-1,-1]"));
     EXPECT_TRUE(log.Contains("Arrows after: [10,-1,-1,2,-1]"));
 }
