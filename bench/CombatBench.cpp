@@ -136,7 +136,7 @@ bool SetUpFight(Fight& f, std::string& error) {
 
     hamfall::Spawn* spawn = hamfall::Spawn::GetInstance();
     const hamfall::GameManager* gm = hamfall::GameManager::GetInstance();
-    if (!spawn || !gm || gm->State != hamfall::GameState::PLAYING ||
+    if (!spawn || !gm || gm->GetState() != hamfall::GameState::PLAYING ||
         spawn->currentPlayState != hamfall::PlayState::PLAYING) {
         error = "the day did not open into play";
         return false;

@@ -62,7 +62,7 @@ void Run(benchmark::State& state, const std::string& scene, bool draw = false) {
         if (draw) Graphics::DrawFrame();
     }
     const hamfall::GameManager* gm = hamfall::GameManager::GetInstance();
-    state.counters["state"] = gm ? static_cast<double>(gm->State) : -1;
+    state.counters["state"] = gm ? static_cast<double>(gm->GetState()) : -1;
     state.counters["objects"] = static_cast<double>(World::Get().ObjectCount());
     World::Reset();
     PlayerPrefs::Close();

@@ -264,7 +264,7 @@ void BuildControlsGallery() {
         s->SetCallback([rd](int value) {
             if (ControlsReadout* r = rd.Get()) r->violence = value;
         });
-        if (const GameManager* gm = GameManager::GetInstance()) readout->violence = gm->violence;
+        if (const GameManager* gm = GameManager::GetInstance()) readout->violence = gm->GetViolence();
         Image(Object("Icon", {-140, 0, 0}, &o->GetTransform()), "icon_blood");
         readout->violenceSwitch = s;
         readout->violenceText = Caption("CaptionViolence", "", {660, 305, 0});
@@ -285,7 +285,7 @@ void BuildControlsGallery() {
             b->disabled = false;
             modes->Buttons.push_back(b);
         }
-        if (const GameManager* gm = GameManager::GetInstance()) modes->DeafaultIndex = gm->defaultControl ? 1 : 0;
+        if (const GameManager* gm = GameManager::GetInstance()) modes->DeafaultIndex = gm->GetControl() ? 1 : 0;
         readout->modes = modes;
         readout->modeText = Caption("CaptionModes", "", {1380, 242, 0});
     }

@@ -24,7 +24,7 @@ public:
 
 void BuildDayCycle() {
     GameManager* manager = GameManager::Create();
-    manager->dayCount = 0;
+    manager->EditProgress().SetDayCount(0);
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");

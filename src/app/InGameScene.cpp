@@ -140,7 +140,7 @@ void BuildInGame() {
 
     // The day records, read once per visit of the scene, so edited content shows on the next day.
     const DayContent days = DayContent::LoadGameContent();
-    if (GameManager* gm = GameManager::GetInstance()) gm->initialDayLength = days.initialDayLength;
+    if (GameManager* gm = GameManager::GetInstance()) gm->SetInitialDayLength(days.initialDayLength);
     // The spawner wakes first: the background manager's set-up asks it for the day's world.
     GameObject::Create("Spawner")->AddComponent<Spawn>()->ApplyDayContent(days);
     auto* background = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();

@@ -1,10 +1,12 @@
 #include "app/Services.h"
 
 #include "app/AlertsService.h"
+#include "app/ArrowButtonsService.h"
 #include "app/DragonPresenceService.h"
 #include "app/FinalBossService.h"
 #include "app/PanelStackService.h"
 #include "app/SpawnedUnitsService.h"
+#include "app/TreasureDisplayService.h"
 #include "engine/Installed.h"
 
 namespace hamfall {
@@ -20,6 +22,10 @@ void InstallServices() {
     engine::Installed<IFinalBoss>::Install(&finalBoss);
     static DragonPresenceService dragon;
     engine::Installed<IDragonPresence>::Install(&dragon);
+    static ArrowButtonsService arrowButtons;
+    engine::Installed<IArrowButtons>::Install(&arrowButtons);
+    static TreasureDisplayService treasureDisplay;
+    engine::Installed<ITreasureDisplay>::Install(&treasureDisplay);
 }
 
 }  // namespace hamfall

@@ -5,17 +5,17 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Rigidbody.h"
 #include "engine/Sprite.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
+#include "game/IArrowButtons.h"
+#include "game/ITreasureDisplay.h"
 #include "game/ParticleFX.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
-#include "progress/LostTreasureDisplay.h"
-#include "ui/Radio.h"
-#include "ui/RadioGroup.h"
 #include "util/Tween.h"
 
 #include <cmath>
@@ -29,9 +29,8 @@ constexpr const char* kArrowButtons = "ArrowButtonContainer";
 constexpr const char* kGun = "Gun";
 
 PlayState CurrentPlayState() {
-    if (const Spawn* spawn = Spawn::GetInstance()) return spawn->currentPlayState;
-    const auto& read = GameManager::Hooks::Current().playState;
-    return read ? read() : PlayState::PAUSED;
+    const Spawn* spawn = Spawn::GetInstance();
+    return spawn ? spawn->currentPlayState : PlayState::PAUSED;
 }
 
 void Play(const std::string& id) {
@@ -116,25 +115,19 @@ bool Addon::FindDestination(engine::Vector3& out) {
     }
     out = destination->GetTransform().Position();
     if (!isMagic) {
-        const RadioGroup* group = destination->GetComponent<RadioGroup>();
         const int k = static_cast<int>(arrowType);
-        const Radio* radio = group && k >= 0 && k < static_cast<int>(group->Buttons.size())
-                                 ? group->Buttons[static_cast<std::size_t>(k)].Get()
-                                 : nullptr;
-        if (radio)
-            out = radio->GetPosition();
-        else
+        if (!engine::Installed<IArrowButtons>::Get().ButtonPosition(*destination, k, out))
             engine::Log::Warning(engine::Format("Addon: no button for arrow kind {0}; the pickup flies to the row", k));
         return true;
     }
     if (!Manager) Manager = GameManager::GetInstance();
     GameManager* gm = Manager.Get();
-    if (addonType == kLife && gm && gm->stolenTreasures > 0) {
+    if (addonType == kLife && gm && gm->GetStolenTreasures() > 0) {
         // The treasure comes back now; the display shows it when the pickup lands in its slot.
         gm->RemoveOnePig(false);
         treasureReturned = true;
-        const LostTreasureDisplay* display = LostTreasureDisplay::GetInstance();
-        const engine::Sprite* slot = display ? display->GetTargetTreasureSprite(gm->stolenTreasures) : nullptr;
+        const engine::Sprite* slot =
+            engine::Installed<ITreasureDisplay>::Get().GetTargetTreasureSprite(gm->GetStolenTreasures());
         if (slot) {
             for (engine::Transform* child : std::vector<engine::Transform*>(GetTransform().Children()))
                 engine::Destroy(&child->GetGameObject());
@@ -157,13 +150,13 @@ void Addon::HarvestTheGoods() {
                 case kCoins:
                     if (gm) {
                         gm->AddCoins(amount);
-                        gm->addonCoins += amount;
+                        gm->AddAddonCoins(amount);
                     }
                     Play("PICKUP_COINS");
                     break;
                 case kLife:
                     Play("PICKUP_LIFE");
-                    if (LostTreasureDisplay* display = LostTreasureDisplay::GetInstance()) display->UpdateDisplay();
+                    engine::Installed<ITreasureDisplay>::Get().UpdateDisplay();
                     treasureReturned = false;
                     break;
                 case kLaserGuide:
@@ -183,8 +176,7 @@ void Addon::HarvestTheGoods() {
             fx->PlayParticleEffect("PICKUP_AMMO", GetTransform().Position());
     }
     // A treasure already given back must not stay hidden in the display.
-    if (treasureReturned)
-        if (LostTreasureDisplay* display = LostTreasureDisplay::GetInstance()) display->UpdateDisplay();
+    if (treasureReturned) engine::Installed<ITreasureDisplay>::Get().UpdateDisplay();
     engine::Destroy(&GetGameObject());
 }
 

@@ -112,7 +112,7 @@ void Addons::SetupAddon(bool magic, float xPos) {
         switch (kind) {
             case MagicAddon::LIFE:
                 // A life with nothing to win back would be wasted: it is a laser guide then.
-                if (gm && gm->stolenTreasures != 0) {
+                if (gm && gm->GetStolenTreasures() != 0) {
                     iconId = lifeId;
                     amount = 1;
                     addonType = Addon::kLife;
@@ -147,7 +147,7 @@ void Addons::SetupAddon(bool magic, float xPos) {
         if (IsAmmunitionKind(k)) {
             const std::array<int, kArrowKinds> plain{normalId, multiId, fireId, metalId, heavyId};
             const std::array<int, kArrowKinds> better{normalUpgrId, multiUpgrId, fireUpgrId, metalUpgrId, heavyUpgrId};
-            const bool isUpgraded = gm && gm->arrowUpgradeStatus[static_cast<std::size_t>(k)] != 0;
+            const bool isUpgraded = gm && gm->GetArrowUpgradeStatus()[static_cast<std::size_t>(k)] != 0;
             iconId = (isUpgraded ? better : plain)[static_cast<std::size_t>(k)];
             arrowType = kind;
         } else {

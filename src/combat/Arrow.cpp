@@ -175,7 +175,7 @@ void Arrow::HitBalloon(engine::Collider& c, engine::GameObject& o) {
         WeldArrow(c);
     }
     if (GameManager* gm = Manager()) {
-        scoreToAdd = engine::Mathf::RoundToInt(gm->scoreMultiplier * static_cast<float>(balloonHPBeforeHit) * 50);
+        scoreToAdd = engine::Mathf::RoundToInt(gm->GetScoreMultiplier() * static_cast<float>(balloonHPBeforeHit) * 50);
         gm->IncreaseScoreMultiplier();
     }
 }
@@ -202,12 +202,9 @@ void Arrow::HitBody(engine::Collider& c, engine::GameObject& o, const std::strin
             Play("IMPACT_PIG");
             Play(std::vector<std::string>{"PIG_HIT1", "PIG_HIT2", "PIG_HIT3"});
             const GameManager* gm = Manager();
-            if (gm && gm->dayCount > kLastDayWithoutDragon) {
+            if (gm && gm->GetDayCount() > kLastDayWithoutDragon) {
                 Play("FLUFFY_PIGHIT");
-                if (const auto& clip = GameManager::Hooks::Current().playDragonClip) {
-                    static const std::string kClips[] = {"laugh1", "laugh2"};
-                    clip(kClips[GameAudioManager::DrawIndex(2)]);
-                }
+                GameManager::PlayDragonClip({"laugh1", "laugh2"});
             }
             pig->HitThePig();
         }
@@ -216,7 +213,7 @@ void Arrow::HitBody(engine::Collider& c, engine::GameObject& o, const std::strin
         } else if (type == ArrowTypes::fire) {
             goodHits += 1;
             pig->TurnIntoHam();
-        } else if (const GameManager* gm = Manager(); gm && gm->violence == 1 && pig->isAlive) {
+        } else if (const GameManager* gm = Manager(); gm && gm->GetViolence() == 1 && pig->isAlive) {
             Effect("BLOOD_FOUNTAIN", c.ClosestPointOnBounds(GetTransform().Position()), GetTransform().EulerAngles().z,
                    &pig->GetTransform());
         }
@@ -397,8 +394,9 @@ void Arrow::SetParent(Arrow& parent) {
 void Arrow::FireArrowCallback() {
     if (GameManager* gm = Manager()) {
         const engine::Vector3 p = GetTransform().Position();
-        AddScoreWithLabel(engine::Mathf::RoundToInt(gm->scoreMultiplier * static_cast<float>(balloonHPBeforeHit) * 50),
-                          p.x, p.y, kScoreLabelZ);
+        AddScoreWithLabel(
+            engine::Mathf::RoundToInt(gm->GetScoreMultiplier() * static_cast<float>(balloonHPBeforeHit) * 50), p.x, p.y,
+            kScoreLabelZ);
     }
     BalloonShot().Invoke(static_cast<int>(ArrowTypes::fire));
     isCallbacActive = false;

@@ -29,7 +29,7 @@ void Effect(const std::string& id, engine::Vector3 at) {
 }  // namespace
 
 bool ArrowTapped(bool mouseCounts) {
-    if (const GameManager* gm = GameManager::GetInstance(); gm && gm->State == GameState::PAUSED) return false;
+    if (const GameManager* gm = GameManager::GetInstance(); gm && gm->GetState() == GameState::PAUSED) return false;
     if (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended) return true;
     return mouseCounts && engine::Input::GetMouseButtonDown(0);
 }
@@ -119,7 +119,7 @@ void ArrowWithBomb::BlastBalloon(engine::GameObject& g, float dist, int& burst) 
         b->HP -= damage;
     }
     if (GameManager* gm = GameManager::GetInstance()) {
-        const int score = engine::Mathf::RoundToInt(gm->scoreMultiplier * static_cast<float>(before) * 50);
+        const int score = engine::Mathf::RoundToInt(gm->GetScoreMultiplier() * static_cast<float>(before) * 50);
         gm->IncreaseScoreMultiplier();
         AddScoreWithLabel(score, p.x, p.y, kScoreLabelZ);
     }

@@ -50,11 +50,7 @@ void BaseComplex::Awake() {
 
 bool BaseComplex::InPractice() {
     PlayState state = PlayState::PAUSED;
-    if (Spawn* spawn = Spawn::GetInstance()) {
-        state = spawn->currentPlayState;
-    } else if (const auto& hook = GameManager::Hooks::Current().playState) {
-        state = hook();
-    }
+    if (Spawn* spawn = Spawn::GetInstance()) state = spawn->currentPlayState;
     return state == PlayState::PRACTICE_GUN || state == PlayState::PRACTICE_FLUFFY;
 }
 

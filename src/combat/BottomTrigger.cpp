@@ -57,7 +57,7 @@ void BottomTrigger::TakeUnit(engine::GameObject& unit) {
     if (r->CompareTag(tags::kComplexRoot) && play == PlayState::BOSS) {
         const BaseComplex* complex = r->GetComponent<BaseComplex>();
         if (complex && complex->isBossComplex) {
-            const int dayCount = gm ? gm->dayCount : 0;
+            const int dayCount = gm ? gm->GetDayCount() : 0;
             engine::Log::Info("BottomTrigger: the boss fell; the day is won");
             if (gm) gm->AddToScore(dayCount * kBossPointsPerDay + kBossPointsPerDay);
             spawner->currentPlayState = PlayState::NEXTDAY;

@@ -194,7 +194,7 @@ void FinalBoss::YouAreTheWinner() {
     if (gm) gm->SavePrefs();
     // The battle is won even if the game ends in the winner scene before its button is tapped:
     // the next launch must not offer the battle again.
-    const int wonDay = (gm ? gm->dayCount : kFinalDay) + 1;
+    const int wonDay = (gm ? gm->GetDayCount() : kFinalDay) + 1;
     engine::PlayerPrefs::SetInt(PrefKeys::lastDay.name, std::max(wonDay, kFinalDay + 1));
     engine::PlayerPrefs::Save();
     RemoveAmbient();

@@ -59,8 +59,8 @@ constexpr float kDisplayEffectLift = 10;
 constexpr float kClockSlack = 1e-4f;
 
 PlayState CurrentPlayState() {
-    const auto& state = GameManager::Hooks::Current().playState;
-    return state ? state() : PlayState::PAUSED;
+    const Spawn* spawner = Spawn::GetInstance();
+    return spawner ? spawner->currentPlayState : PlayState::PAUSED;
 }
 
 void Play(const std::string& id) {
@@ -68,18 +68,6 @@ void Play(const std::string& id) {
 }
 
 // Each hook leads to the dragon that plugged it, and is emptied only by that dragon.
-struct ClipPlug {
-    engine::Handle<Fluffy> owner;
-    void operator()(const std::string& clip) const {
-        if (Fluffy* f = owner.Get()) f->PlayClip(clip);
-    }
-};
-struct FliesPlug {
-    engine::Handle<Fluffy> owner;
-    void operator()(int count) const {
-        if (Fluffy* f = owner.Get()) f->TakeFlies(count);
-    }
-};
 
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Fluffy>& self) {
@@ -104,8 +92,13 @@ void Fluffy::Awake() {
     UpdateFlyOMeter();
 
     const engine::Handle<Fluffy> self = this;
-    GameManager::Hooks::Current().playDragonClip = ClipPlug{self};
-    GameManager::Hooks::Current().updateDragonFlies = FliesPlug{self};
+    // The game's calls reach the dragon made last, while it lives.
+    clipRequests = GameManager::DragonClip().Listen([this](const std::string& clip) {
+        if (Instance.Get() == this) PlayClip(clip);
+    });
+    fliesHanded = GameManager::DragonFliesSet().Listen([this](int count) {
+        if (Instance.Get() == this) TakeFlies(count);
+    });
 }
 
 void Fluffy::Start() {
@@ -165,8 +158,6 @@ void Fluffy::OnDestroy() {
     registered = false;
     if (Instance.Get() != this) return;
     const engine::Handle<Fluffy> self = this;
-    UnplugIfOwn<ClipPlug>(GameManager::Hooks::Current().playDragonClip, self);
-    UnplugIfOwn<FliesPlug>(GameManager::Hooks::Current().updateDragonFlies, self);
     Instance.Reset();
 }
 
@@ -304,7 +295,7 @@ void Fluffy::ShowFlyOMeter(bool shown) {
 
 void Fluffy::OnDragonTouched() {
     const GameManager* gm = GameManager::GetInstance();
-    if (!gm || gm->dayCount < kFirstDragonDay || gm->dayCount >= kFinalDay) return;
+    if (!gm || gm->GetDayCount() < kFirstDragonDay || gm->GetDayCount() >= kFinalDay) return;
     const PlayState state = CurrentPlayState();
     if (state != PlayState::PLAYING && state != PlayState::BOSS && state != PlayState::FINAL_BOSS &&
         state != PlayState::PRACTICE_FLUFFY)

@@ -2,6 +2,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Vector3.h"
 
@@ -112,6 +113,8 @@ public:
     static engine::Vector3 AimPoint();
 
 private:
+    engine::Subscription clipRequests;
+    engine::Subscription fliesHanded;
     static engine::Handle<Fluffy> Instance;
 
     void UpdateFlyOMeter();

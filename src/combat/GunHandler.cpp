@@ -17,9 +17,9 @@
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/IAlerts.h"
+#include "game/IArrowButtons.h"
 #include "game/IPanelStack.h"
 #include "game/Spawn.h"
-#include "ui/RadioGroup.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -79,9 +79,9 @@ void GunHandler::Awake() {
 void GunHandler::PlugHooks() {
     engine::Handle<GunHandler> self = this;
     hookedGun = self;
-    GameManager::Hooks::Current().loadArrow = [self] {
-        if (GunHandler* g = self.Get()) g->SetLoadedArrow();
-    };
+    arrowTypeSet = GameManager::ArrowTypeSet().Listen([this] {
+        if (hookedGun.Get() == this) SetLoadedArrow();
+    });
 }
 
 void GunHandler::LookUpSpriteIds() {
@@ -108,7 +108,7 @@ void GunHandler::Start() {
     Manager = GameManager::GetInstance();
     Spawner = Spawn::GetInstance();
     if (engine::GameObject* container = engine::GameObject::Find("ArrowButtonContainer"))
-        radioGroupScript = container->GetComponent<RadioGroup>();
+        radioGroupScript = engine::Installed<IArrowButtons>::Get().FindSelector(*container);
     if (!gun) engine::Log::Warning("GunHandler: \"" + Name() + "\" has no parent gun to turn; it cannot aim");
     if (engine::Sprite* laser = laserGuide.Get()) {
         engine::Color c = laser->GetColor();
@@ -116,7 +116,7 @@ void GunHandler::Start() {
         laser->SetColor(c);
     }
     const GameManager* gm = Manager.Get();
-    SetControlMode(gm && gm->defaultControl ? 1 : 0);
+    SetControlMode(gm && gm->GetControl() ? 1 : 0);
     fingerId = -1;
     // The picture of the kind in the gun, which need not be the template's.
     SetLoadedArrow();
@@ -131,7 +131,6 @@ void GunHandler::OnDestroy() {
     // Only hooks that still lead here are emptied: a newer gun may have plugged its own.
     if (hookedGun.Get() != this) return;
     hookedGun.Reset();
-    GameManager::Hooks::Current().loadArrow = nullptr;
 }
 
 // ---- Input -----------------------------------------------------------------------------------------
@@ -162,7 +161,8 @@ void GunHandler::StartTouchTracking(const engine::Touch& t) {
     const GameManager* gm = Manager.Get();
     if (!gm) gm = GameManager::GetInstance();
     if (!gm) return;
-    if (fingerId == -1 && !isMouseDown && gm->State != GameState::PAUSED && gm->State != GameState::TRANSITION)
+    if (fingerId == -1 && !isMouseDown && gm->GetState() != GameState::PAUSED &&
+        gm->GetState() != GameState::TRANSITION)
         fingerId = t.fingerId;
 }
 
@@ -178,7 +178,7 @@ void GunHandler::UpHandlerTouch(const engine::Touch& t) {
     const int finger = t.fingerId;
     fingerId = -1;
     const GameManager* gm = Manager.Get();
-    const bool held = !gm || gm->State == GameState::PAUSED || gm->State == GameState::TRANSITION;
+    const bool held = !gm || gm->GetState() == GameState::PAUSED || gm->GetState() == GameState::TRANSITION;
     if (t.phase == engine::TouchPhase::Canceled || CanceledNow(finger) || held) {
         // Nothing is fired, but the handle does not stay pulled back.
         const engine::Vector3 h = GetTransform().LocalPosition();
@@ -191,7 +191,7 @@ void GunHandler::UpHandlerTouch(const engine::Touch& t) {
 
 void GunHandler::DownHandler(float x, float y, float z) {
     const GameManager* gm = Manager.Get();
-    if (!gm || gm->State == GameState::PAUSED) return;
+    if (!gm || gm->GetState() == GameState::PAUSED) return;
     mouseDownPos = {x, y, z};
     isMouseDown = true;
     if (engine::Transform* g = Gun()) savedRotation = g->EulerAngles();
@@ -219,7 +219,7 @@ engine::Transform* GunHandler::Gun() const {
 
 bool GunHandler::ControlModeOne() const {
     const GameManager* gm = Manager.Get();
-    return gm && gm->defaultControl;
+    return gm && gm->GetControl();
 }
 
 void GunHandler::Update() {
@@ -235,7 +235,7 @@ void GunHandler::Update() {
     TouchManager* tm = TouchManager::GetInstance();
     if (engine::Input::TouchCount() > 0 && tm) {
         const GameManager* gm = Manager.Get();
-        if (fingerId == -1 && !isMouseDown && gm && gm->State != GameState::PAUSED && gm->defaultControl)
+        if (fingerId == -1 && !isMouseDown && gm && gm->GetState() != GameState::PAUSED && gm->GetControl())
             fingerId = tm->GetGlobalFingerId();
         // A finger that lifted before the gun took it is gone: the gun must not aim at nothing.
         if (fingerId != -1 && !tm->IsTracked(fingerId)) {
@@ -322,20 +322,20 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
             engine::Installed<IAlerts>::Get().DisplayCombo("^0THAT'S IT!", {0, 0, 0});
         }
     }
-    const int k = gm->currentArrowType;
+    const int k = gm->GetCurrentArrowType();
     const float dx = endPos.x - mouseDownPos.x, dy = endPos.y - mouseDownPos.y;
     engine::Transform* g = Gun();
-    if (IsAmmunitionKind(k) && gm->ammunition[static_cast<std::size_t>(k)] > 0 &&
+    if (IsAmmunitionKind(k) && gm->GetAmmunition()[static_cast<std::size_t>(k)] > 0 &&
         std::sqrt(dx * dx + dy * dy) > kShortestShot && GunFires(play) && g) {
         const std::size_t kind = static_cast<std::size_t>(k);
-        const bool upgraded = gm->arrowUpgradeStatus[kind] == 1;
+        const bool upgraded = gm->GetArrowUpgradeStatus()[kind] == 1;
         const engine::Vector3 angles = g->EulerAngles();
         engine::Vector3 d = engine::Transform::Rotation::FromEuler(angles).Apply({1, 0, 0});
         d = d.Magnitude() < 0.00001f ? engine::Vector3::Zero() : d.Normalized();
         const engine::Vector3 from = GetTransform().Position();
         int count = 1;
         if (k == static_cast<int>(ArrowTypes::multi)) {
-            const int ammo = gm->ammunition[kind];
+            const int ammo = gm->GetAmmunition()[kind];
             count = upgraded ? std::min(ammo, 3) : (ammo >= 2 ? 2 : 1);
             const float start = upgraded ? fanStartUpgraded : fanStartPlain;
             Arrow* parent = nullptr;
@@ -356,14 +356,14 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
         if (InPractice(play)) {
             PracticeArrowFired().Invoke();
         } else {
-            gm->ammunition[kind] -= count;
+            gm->UseArrows(k, count);
         }
-        if (gm->ammunition[kind] < 1) {
-            gm->ammunition[kind] = 0;
-            const int next = NextKind(gm->ammunition, k);
+        if (gm->GetAmmunition()[kind] < 1) {
+            gm->EmptyArrows(k);
+            const int next = NextKind(gm->GetAmmunition(), k);
             if (next >= 0) {
-                if (RadioGroup* radios = radioGroupScript.Get()) {
-                    radios->Clicked(next);
+                if (engine::Component* radios = radioGroupScript.Get()) {
+                    engine::Installed<IArrowButtons>::Get().Clicked(*radios, next);
                 } else {
                     gm->SetArrowType(next);
                 }
@@ -371,7 +371,8 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
                 gm->SetOutOfAmmo(true);
             }
         }
-        if (RadioGroup* radios = radioGroupScript.Get()) radios->UpdateRadioLabel(k);
+        if (engine::Component* radios = radioGroupScript.Get())
+            engine::Installed<IArrowButtons>::Get().UpdateRadioLabel(*radios, k);
     }
     PlaceLoadedArrow(kUnloadedPosition);
     if (gm->GetAllAmmoAmount() == 0) {
@@ -411,9 +412,9 @@ void GunHandler::SetLoadedArrow() {
     const GameManager* gm = Manager.Get();
     if (!gm) gm = GameManager::GetInstance();
     engine::Sprite* sprite = loadedArrowSpriteBase.Get();
-    if (gm && sprite && IsAmmunitionKind(gm->currentArrowType)) {
-        const int k = gm->currentArrowType;
-        const bool upgraded = gm->arrowUpgradeStatus[static_cast<std::size_t>(k)] == 1;
+    if (gm && sprite && IsAmmunitionKind(gm->GetCurrentArrowType())) {
+        const int k = gm->GetCurrentArrowType();
+        const bool upgraded = gm->GetArrowUpgradeStatus()[static_cast<std::size_t>(k)] == 1;
         const std::array<int, 5> plain{normalId, doubleId, fireId, metalId, heavyId};
         const std::array<int, 5> upgr{normalUpgrId, doubleUpgrId, fireUpgrId, metalUpgrId, heavyUpgrId};
         const int id = (upgraded ? upgr : plain)[static_cast<std::size_t>(k)];

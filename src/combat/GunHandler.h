@@ -20,7 +20,6 @@ class Transform;
 namespace hamfall {
 
 class GameManager;
-class RadioGroup;
 class Spawn;
 
 /// Turns a drag into a shot. On the gun's handle ("GunHandle", a child of the turning "Gun"):
@@ -118,7 +117,8 @@ public:
     engine::Handle<engine::GameObject> gun;
     engine::Handle<GameManager> Manager;
     engine::Handle<Spawn> Spawner;
-    engine::Handle<RadioGroup> radioGroupScript;
+    /// The arrow selector on "ArrowButtonContainer" (reached through IArrowButtons).
+    engine::Handle<engine::Component> radioGroupScript;
     float rotateRatio = 0;
     float reloadRate = 0.5f;
     float reTurnDelay = 2;
@@ -149,6 +149,8 @@ private:
     bool registered = false;
     /// The gun whose members the hooks call.
     static engine::Handle<GunHandler> hookedGun;
+    /// Loads each kind the game manager sets, while this is the hooked gun.
+    engine::Subscription arrowTypeSet;
 };
 
 }  // namespace hamfall

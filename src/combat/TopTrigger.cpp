@@ -66,7 +66,7 @@ void TopTrigger::OnTriggerEnter(engine::Collider& other) {
         if (balloon && balloon->isBoss && gm) {
             engine::Log::Info("TopTrigger: a boss balloon escaped");
             gm->StealAllTreasures();
-            gm->bossEscaped = true;
+            gm->SetGameOverType(true);
             stolen = true;
         }
     }

@@ -26,6 +26,11 @@ engine::Handle<BackgroundManager> BackgroundManager::Instance;
 
 namespace {
 
+// The spawner's play state; nothing without a day under way.
+void SetPlayState(PlayState state) {
+    if (Spawn* spawner = Spawn::GetInstance()) spawner->currentPlayState = state;
+}
+
 constexpr int kWorlds = 10;
 constexpr int kFirstDragonDay = 3;
 constexpr int kFirstDragonFlies = 8;
@@ -95,7 +100,7 @@ void BackgroundManager::OnDestroy() {
 
 void BackgroundManager::SetBackground() {
     GameManager* manager = GameManager::GetInstance();
-    const int dayCount = manager ? manager->dayCount : 0;
+    const int dayCount = manager ? manager->GetDayCount() : 0;
 
     // An opening still waiting on its panels belongs to the day being left.
     StopCoroutine(opening);
@@ -106,8 +111,8 @@ void BackgroundManager::SetBackground() {
     readyButton.Reset();
 
     const int world = WorldForDay(std::min(dayCount, kLastOrdinaryDay));
-    if (manager) manager->State = GameState::PAUSED;
-    if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PAUSED);
+    if (manager) manager->SetState(GameState::PAUSED);
+    SetPlayState(PlayState::PAUSED);
 
     if (world != currentBgIndex) {
         if (engine::GameObject* old = currentWorld.Get()) engine::Destroy(old);
@@ -160,7 +165,7 @@ void BackgroundManager::SetUpDragon(int day) {
     GameManager* manager = GameManager::GetInstance();
     if (shown && manager && manager->GetHelpPanelStatus("fluffy_food") == 0) {
         manager->SetHelpPanelStatus("fluffy_food", 1);
-        if (const auto& feed = GameManager::Hooks::Current().updateDragonFlies) feed(kFirstDragonFlies);
+        GameManager::DragonFliesSet().Invoke(kFirstDragonFlies);
     }
 }
 
@@ -175,7 +180,7 @@ engine::Routine BackgroundManager::DisplayHelp() {
     GameManager* manager = GameManager::GetInstance();
     if (!manager) co_return;
     const engine::Handle<GameManager> gm = manager;
-    const int day = manager->dayCount;
+    const int day = manager->GetDayCount();
     bool practice = false;
     engine::Time::SetTimeScale(0);
 
@@ -184,7 +189,7 @@ engine::Routine BackgroundManager::DisplayHelp() {
         const std::vector<std::string> names = it->second.dailyHelp;
         for (const std::string& name : names) {
             if (!gm || gm->GetHelpPanelStatus(name) != 0) continue;
-            gm->State = GameState::PAUSED;
+            gm->SetState(GameState::PAUSED);
             Panels().ShowPanel(name);
             gm->SetHelpPanelStatus(name, 1);
             while (PanelActive()) co_await engine::NextFrame();
@@ -203,21 +208,21 @@ engine::Routine BackgroundManager::DisplayHelp() {
             if (Spawn* spawn = Spawn::GetInstance()) spawn->InitPractice();
             Panels().InitHand("GunHandle", "BR", kGunHandOffset, 0);
             GunPracticeStarted().Invoke(engine::Time::RealtimeSinceStartup());
-            if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PRACTICE_GUN);
+            SetPlayState(PlayState::PRACTICE_GUN);
         } else {
             gm->SetHelpPanelStatus("gun_practice", 1);
         }
     }
     if (day == kFirstDragonDay && canAsk && gm->GetHelpPanelStatus("fluffy_practice") == 0) {
-        gm->State = GameState::PAUSED;
+        gm->SetState(GameState::PAUSED);
         Panels().ShowConfirmPanel("ConfirmPanelFluffy");
         co_await engine::WaitUntil(Answered);
         if (!gm) co_return;
         if (Accepted()) {
             practice = true;
             if (Spawn* spawn = Spawn::GetInstance()) spawn->InitPractice();
-            if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PRACTICE_FLUFFY);
-            if (const auto& feed = GameManager::Hooks::Current().updateDragonFlies) feed(kDragonPracticeFlies);
+            SetPlayState(PlayState::PRACTICE_FLUFFY);
+            GameManager::DragonFliesSet().Invoke(kDragonPracticeFlies);
         } else {
             gm->SetHelpPanelStatus("fluffy_practice", 1);
         }
@@ -230,25 +235,25 @@ engine::Routine BackgroundManager::DisplayHelp() {
     }
     if (day > 0) {
         // Playing, so that the shop's panel pauses the game and dims it.
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         if (Panels().Available()) {
             Panels().ShowPanel("ArrowShopPanel");
             while (PanelActive()) co_await engine::NextFrame();
         }
         if (!gm) co_return;
         gm->SetHelpPanelStatus("ArrowShopOnDay2", 1);
-        while (gm && gm->isMaskOnScreen) co_await engine::NextFrame();
+        while (gm && gm->IsMaskOnScreen()) co_await engine::NextFrame();
         co_await engine::WaitForSeconds(kAfterShopDelay);
     } else {
         co_await engine::NextFrame();
         if (!gm) co_return;
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         // Offered only where the platform link is part of the game.
         const IRewardLink& link = engine::Installed<IRewardLink>::Get();
         if (link.Available() && !link.IsPlatformAuthorized() && Panels().Available()) {
             Panels().ShowPanel("StamoraPanel");
             while (PanelActive()) co_await engine::NextFrame();
-            while (gm && gm->isMaskOnScreen) co_await engine::NextFrame();
+            while (gm && gm->IsMaskOnScreen()) co_await engine::NextFrame();
         }
         co_await engine::NextFrame();
         engine::Time::SetTimeScale(1);
@@ -260,19 +265,19 @@ void BackgroundManager::StartGame(bool practice) {
     GameManager* manager = GameManager::GetInstance();
     if (!manager) return;
     if (!practice) {
-        DayStarted().Invoke(manager->dayCount + 1);
+        DayStarted().Invoke(manager->GetDayCount() + 1);
         manager->UpdateTreasureDisplay(false);
-        manager->State = GameState::PLAYING;
-        if (const auto& play = GameManager::Hooks::Current().setPlayState) play(PlayState::PLAYING);
-        if (manager->dayCount >= kFinalDay)
+        manager->SetState(GameState::PLAYING);
+        SetPlayState(PlayState::PLAYING);
+        if (manager->GetDayCount() >= kFinalDay)
             if (Spawn* spawn = Spawn::GetInstance()) spawn->BringTheKing();
         if (engine::GameObject* live = currentWorld.Get())
             if (auto* sky = live->GetComponent<BackgroundBase>()) sky->StartTweening();
         if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("DAY_BEGIN", false);
     } else {
-        manager->State = GameState::PLAYING;
+        manager->SetState(GameState::PLAYING);
     }
-    engine::Installed<IAlerts>::Get().DisplayDay(manager->dayCount + 1);
+    engine::Installed<IAlerts>::Get().DisplayDay(manager->GetDayCount() + 1);
 }
 
 void BackgroundManager::RemoveAmbient() {

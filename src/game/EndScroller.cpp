@@ -17,7 +17,7 @@ void EndScroller::Start() {
     deltaTime = 0;
     if (GameManager* gm = GameManager::GetInstance())
         gm->HideBlackMask([] {
-            if (GameManager* live = GameManager::GetInstance()) live->State = GameState::PLAYING;
+            if (GameManager* live = GameManager::GetInstance()) live->SetState(GameState::PLAYING);
         });
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("AMBIENT_CRICKETS", true);
 }

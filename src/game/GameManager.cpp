@@ -1,14 +1,12 @@
 #include "game/GameManager.h"
 
-#include "engine/CutoffMesh.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Installed.h"
 #include "engine/Log.h"
-#include "engine/Mathf.h"
 #include "engine/NumberFormat.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -18,9 +16,13 @@
 #include "game/BackgroundManager.h"
 #include "game/DayNumbers.h"
 #include "game/GameAudioManager.h"
-#include "game/MaskTemplates.h"
+#include "game/IAlerts.h"
+#include "game/IArrowButtons.h"
+#include "game/ITreasureDisplay.h"
 #include "game/ParticleFX.h"
 #include "game/PrefKeys.h"
+#include "game/ScreenMasks.h"
+#include "game/Spawn.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -51,19 +53,13 @@ constexpr RowBonus kRowBonuses[] = {
     {20, "^0TWENTY IN A ROW!\n^1+20 000", 20000, "veryhappy2"},
 };
 
-// Arrow strength per kind, normal to heavy, plain and upgraded.
-constexpr int kPlainWeight[kArrowKinds] = {1, 1, 3, 4, 6};
-constexpr int kUpgradedWeight[kArrowKinds] = {2, 3, 6, 8, 10};
-
 // Where the score line sits when shown and when slid away.
 constexpr engine::Vector3 kScoreLabelShown{590, -98, -210};
 constexpr engine::Vector3 kScoreLabelHidden{590, 50, -210};
 
-constexpr int kFreshInstallCoins = 5000;
-constexpr int kTreasures = 8;
 constexpr int kScreenDays = 40;
 
-std::string ArrowsText(std::string_view label, const GameManager::Ammo& a) {
+std::string ArrowsText(std::string_view label, const GameProgress::Ammo& a) {
     return engine::Format(std::string(label) + ": [{0},{1},{2},{3},{4}]", a[0], a[1], a[2], a[3], a[4]);
 }
 
@@ -74,14 +70,50 @@ bool CheckKind(int kind, std::string_view operation) {
     return false;
 }
 
+IArrowButtons& ArrowButtons() { return engine::Installed<IArrowButtons>::Get(); }
+
 }  // namespace
 
-GameManager::Hooks& GameManager::Hooks::Current() {
-    static Hooks hooks;
-    return hooks;
+engine::Event<>& GameManager::ArrowTypeSet() {
+    static engine::Event<> e;
+    return e;
 }
 
-void GameManager::Hooks::Reset() { Current() = Hooks{}; }
+engine::Event<const std::string&>& GameManager::DragonClip() {
+    static engine::Event<const std::string&> e;
+    return e;
+}
+
+void GameManager::PlayDragonClip(std::initializer_list<std::string_view> clips) {
+    if (DragonClip().Count() == 0 || clips.size() == 0) return;
+    const int pick = GameAudioManager::DrawIndex(static_cast<int>(clips.size()));
+    DragonClip().Invoke(std::string(clips.begin()[pick]));
+}
+
+engine::Event<int>& GameManager::DragonFliesSet() {
+    static engine::Event<int> e;
+    return e;
+}
+
+engine::Event<int>& GameManager::ArrowsAdded() {
+    static engine::Event<int> e;
+    return e;
+}
+
+engine::Event<int>& GameManager::ScoreAchieved() {
+    static engine::Event<int> e;
+    return e;
+}
+
+engine::Event<>& GameManager::TreasureStolen() {
+    static engine::Event<> e;
+    return e;
+}
+
+engine::Event<>& GameManager::ProgressReset() {
+    static engine::Event<> e;
+    return e;
+}
 
 // ---- The instance ---------------------------------------------------------------------------------
 
@@ -105,19 +137,16 @@ void GameManager::Awake() {
     engine::Screen::SetQualityLevel(engine::Screen::Width() > 1024 ? 1 : 0);
     sceneLoadedToken =
         engine::SceneManager::SceneLoaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
-    // The scene's settings: the masks, their patterns and the first day's length.
-    RegisterMaskTemplates();
-    if (!mask) mask = engine::Resources::Load(kDimMaskPath);
-    if (!blackMask) blackMask = engine::Resources::Load(kBlackMaskPath);
-    if (cutoffTextureNames.empty()) cutoffTextureNames = engine::CutoffMesh::PatternNames();
+    masks = GetGameObject().AddComponent<ScreenMasks>();
+    // The scene's setting: the first day's length.
     if (initialDayLength <= 0) initialDayLength = kDefaultInitialDayLength;
     InitAll();
 }
 
 void GameManager::Start() {
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) {
-        audio->SetMusicVolume(musicVolume);
-        audio->SetSfxVolume(sfxVolume);
+        audio->SetMusicVolume(progress.GetMusicVolume());
+        audio->SetSfxVolume(progress.GetSfxVolume());
     }
 }
 
@@ -134,97 +163,88 @@ void GameManager::OnApplicationPause(bool paused) {
 // ---- Set-up and storage -----------------------------------------------------------------------------
 
 void GameManager::InitAll() {
-    score = addonCoins = dailyScore = dailyLostTreasures = maskCounter = balloonsInARow = stolenTreasures = 0;
-    newHighScore = false;
-    currentArrowType = static_cast<int>(ArrowTypes::normal);
+    progress.ResetSession();
+    if (ScreenMasks* m = Masks()) m->ResetMaskCounter();
     LoadPrefs();
-    savedHighScore = highScore;
-    ammunition = {};
-    arrowUpgradeStatus = {};
+    progress.KeepLoadedHighScore();
+    progress.LoadArrows({}, {});
     LoadArrows();
-    _ammoAmount = {};
-    _boughtAmmoAmount = {};
+    progress.ClearRestartPoint();
     SaveForRestartDay();
 }
 
 void GameManager::LoadPrefs() {
-    musicVolume = Read(PrefKeys::musicVolume);
-    sfxVolume = Read(PrefKeys::sfxVolume);
-    defaultControl = Read(PrefKeys::defaultControl) == 1;
-    amountOfCoins = Read(PrefKeys::amountOfCoins);
-    highScore = Read(PrefKeys::highScore);
-    dayCount = Read(PrefKeys::lastDay);
-    score = Read(PrefKeys::lastScore);
-    violence = Read(PrefKeys::violence);
-    flies = Read(PrefKeys::flies);
-    stolenTreasures = Read(PrefKeys::stolenTreasures);
+    GameProgress::Stored stored;
+    stored.musicVolume = Read(PrefKeys::musicVolume);
+    stored.sfxVolume = Read(PrefKeys::sfxVolume);
+    stored.defaultControl = Read(PrefKeys::defaultControl) == 1;
+    stored.amountOfCoins = Read(PrefKeys::amountOfCoins);
+    stored.highScore = Read(PrefKeys::highScore);
+    stored.dayCount = Read(PrefKeys::lastDay);
+    stored.score = Read(PrefKeys::lastScore);
+    stored.violence = Read(PrefKeys::violence);
+    stored.flies = Read(PrefKeys::flies);
+    stored.stolenTreasures = Read(PrefKeys::stolenTreasures);
+    progress.LoadStored(stored);
 }
 
 void GameManager::SavePrefs() {
     // The options panel changes the volumes on the sound manager; that is where they are current.
     const GameAudioManager* audio = GameAudioManager::GetInstance();
-    PlayerPrefs::SetFloat(PrefKeys::musicVolume.name, audio ? audio->GetMusicVolume() : musicVolume);
-    PlayerPrefs::SetFloat(PrefKeys::sfxVolume.name, audio ? audio->GetSfxVolume() : sfxVolume);
-    PlayerPrefs::SetInt(PrefKeys::defaultControl.name, defaultControl ? 1 : 0);
-    PlayerPrefs::SetInt(PrefKeys::amountOfCoins.name, amountOfCoins);
-    PlayerPrefs::SetInt(PrefKeys::highScore.name, highScore);
-    PlayerPrefs::SetInt(PrefKeys::lastDay.name, dayCount);
-    PlayerPrefs::SetInt(PrefKeys::lastScore.name, score);
-    PlayerPrefs::SetInt(PrefKeys::violence.name, violence);
-    PlayerPrefs::SetInt(PrefKeys::flies.name, flies);
-    PlayerPrefs::SetInt(PrefKeys::stolenTreasures.name, stolenTreasures);
+    const GameProgress::Stored stored = progress.ToStored();
+    PlayerPrefs::SetFloat(PrefKeys::musicVolume.name, audio ? audio->GetMusicVolume() : stored.musicVolume);
+    PlayerPrefs::SetFloat(PrefKeys::sfxVolume.name, audio ? audio->GetSfxVolume() : stored.sfxVolume);
+    PlayerPrefs::SetInt(PrefKeys::defaultControl.name, stored.defaultControl ? 1 : 0);
+    PlayerPrefs::SetInt(PrefKeys::amountOfCoins.name, stored.amountOfCoins);
+    PlayerPrefs::SetInt(PrefKeys::highScore.name, stored.highScore);
+    PlayerPrefs::SetInt(PrefKeys::lastDay.name, stored.dayCount);
+    PlayerPrefs::SetInt(PrefKeys::lastScore.name, stored.score);
+    PlayerPrefs::SetInt(PrefKeys::violence.name, stored.violence);
+    PlayerPrefs::SetInt(PrefKeys::flies.name, stored.flies);
+    PlayerPrefs::SetInt(PrefKeys::stolenTreasures.name, stored.stolenTreasures);
     PlayerPrefs::Save();
 }
 
 void GameManager::LoadArrows() {
     engine::Log::Info(">>>> load arrows");
+    Ammo amounts{};
+    Ammo status{};
     for (int i = 0; i < kArrowKinds; ++i) {
-        ammunition[i] = Read(PrefKeys::arrowAmount[i]);
-        arrowUpgradeStatus[i] = Read(PrefKeys::arrowStatus[i]);
+        amounts[i] = Read(PrefKeys::arrowAmount[i]);
+        status[i] = Read(PrefKeys::arrowStatus[i]);
     }
+    progress.LoadArrows(amounts, status);
     LogArrows("Arrows");
 }
 
 void GameManager::SaveArrows() {
     engine::Log::Info(">>>> save arrows");
     SaveForRestartDay();
-    WriteArrowKeys(ammunition);
+    WriteArrowKeys(progress.GetAmmunition());
     PlayerPrefs::Save();
     LogArrows("Arrows");
 }
 
 void GameManager::SaveArrowsWithoutArrowpacks() {
     engine::Log::Info(">>>> save arrows without arrow packs");
-    ammunition = RestartAmmunition();
+    progress.RestoreRestartAmmunition();
     SaveArrows();
 }
 
-void GameManager::SaveForRestartDay() {
-    _ammoAmount = ammunition;
-    _boughtAmmoAmount = {};
-    _score = score;
-    _stolenTreasures = stolenTreasures;
-    _flies = flies;
-}
+void GameManager::SaveForRestartDay() { progress.SaveForRestartDay(); }
 
 void GameManager::SaveBeforeLeaving() {
     // A day broken off is replayed from its start, so in a day the store gets the arrows that
     // the replay starts with; the day on screen goes on untouched if the player comes back.
-    const bool inADay = static_cast<bool>(Hooks::Current().playState);
-    WriteArrowKeys(inADay ? RestartAmmunition() : ammunition);
+    const bool inADay = Spawn::GetInstance() != nullptr;
+    WriteArrowKeys(inADay ? progress.RestartAmmunition() : progress.GetAmmunition());
     PlayerPrefs::Save();
-}
-
-GameManager::Ammo GameManager::RestartAmmunition() const {
-    Ammo restart{};
-    for (int i = 0; i < kArrowKinds; ++i) restart[i] = _ammoAmount[i] + std::max(0, _boughtAmmoAmount[i]);
-    return restart;
 }
 
 void GameManager::WriteArrowKeys(const Ammo& amounts) const {
     for (int i = 0; i < kArrowKinds; ++i) {
         PlayerPrefs::SetInt(PrefKeys::arrowAmount[i].name, amounts[i]);
-        PlayerPrefs::SetInt(PrefKeys::arrowStatus[i].name, arrowUpgradeStatus[i]);
+        PlayerPrefs::SetInt(PrefKeys::arrowStatus[i].name, progress.GetArrowUpgradeStatus()[i]);
     }
 }
 
@@ -240,13 +260,12 @@ void GameManager::ResetPrefs() {
 void GameManager::NewGame() {
     PlayerPrefs::SetInt(PrefKeys::stolenTreasures.name, 0);
     InitAll();
-    dayCount = 0;
-    score = 0;
+    progress.StartNewGame();
     SavePrefs();
 }
 
 void GameManager::NewGameReset() {
-    if (const auto& reset = Hooks::Current().resetAchievements) reset();
+    ProgressReset().Invoke();
     for (const char* panel : PrefKeys::helpPanels) PlayerPrefs::SetInt(panel, 0);
     for (const char* flag :
          {PrefKeys::arrowShopOnDay2, PrefKeys::gunPractice, PrefKeys::fluffyPractice, PrefKeys::fluffyFood})
@@ -261,28 +280,21 @@ void GameManager::NewGameReset() {
     // No save yet: the reset reaches the file together with the new game below, in one
     // transaction, so a crash in between can't leave reset arrows beside the old day.
     InitAll();
-    dayCount = 0;
-    score = 0;
-    amountOfCoins = std::max(amountOfCoins, kFreshInstallCoins);
+    progress.StartNewGame();
+    progress.KeepFreshInstallCoins();
     SavePrefs();
 }
 
 // ---- Arrows ---------------------------------------------------------------------------------------------
 
-int GameManager::GetCurrentArrowAmount() const {
-    return IsAmmunitionKind(currentArrowType) ? ammunition[currentArrowType] : 0;
-}
+int GameManager::GetCurrentArrowAmount() const { return progress.GetCurrentArrowAmount(); }
 
-int GameManager::GetAllAmmoAmount() const {
-    int all = 0;
-    for (int count : ammunition) all += std::max(0, count);
-    return all;
-}
+int GameManager::GetAllAmmoAmount() const { return progress.GetAllAmmoAmount(); }
 
 void GameManager::SetArrowType(int kind) {
     if (!CheckKind(kind, "SetArrowType")) return;
-    currentArrowType = kind;
-    if (const auto& load = Hooks::Current().loadArrow) load();
+    progress.SetArrowType(kind);
+    ArrowTypeSet().Invoke();
 }
 
 void GameManager::SetArrowAmount(int kind, int amount, bool initialAmount) {
@@ -290,94 +302,75 @@ void GameManager::SetArrowAmount(int kind, int amount, bool initialAmount) {
                                      amount, initialAmount ? "true" : "false"));
     if (!CheckKind(kind, "SetArrowAmount")) return;
     if (showArrowLogs) LogArrows("Arrows before");
-    const Hooks& hooks = Hooks::Current();
-    if (ammunition[kind] == -1) {
-        ammunition[kind] = 0;
-        if (hooks.enableArrowButton) hooks.enableArrowButton(kind);
-    }
-    if (_ammoAmount[kind] == -1) _ammoAmount[kind] = 0;
+    if (progress.MakeAvailable(kind)) ArrowButtons().EnableArrowButton(kind);
     if (!initialAmount) {
-        ammunition[kind] += amount;
-        if (hooks.haveSomeArrows) hooks.haveSomeArrows(kind);
-    } else if (ammunition[kind] < amount) {
-        ammunition[kind] = amount;
+        progress.AddArrows(kind, amount);
+        ArrowsAdded().Invoke(kind);
+    } else {
+        progress.RaiseArrows(kind, amount);
     }
-    if (hooks.updateArrowLabel) hooks.updateArrowLabel(kind);
+    ArrowButtons().UpdateArrowLabel(kind);
     if (showArrowLogs) LogArrows("Arrows after");
 }
 
 void GameManager::EnableArrowButtons() {
-    const auto& enable = Hooks::Current().enableArrowButton;
-    if (!enable) return;
     for (int i = 0; i < kArrowKinds; ++i)
-        if (ammunition[i] >= 0) enable(i);
+        if (progress.GetAmmunition()[i] >= 0) ArrowButtons().EnableArrowButton(i);
 }
 
 void GameManager::UpdateArrowAmounts() {
-    const auto& update = Hooks::Current().updateArrowLabel;
-    if (!update) return;
     for (int i = 0; i < kArrowKinds; ++i)
-        if (ammunition[i] != -1) update(i);
+        if (progress.GetAmmunition()[i] != -1) ArrowButtons().UpdateArrowLabel(i);
 }
 
 void GameManager::SetOutOfAmmo(bool outOfAmmo) {
     if (!outOfAmmo && GetCurrentArrowAmount() > 0) return;
-    const auto first = std::find_if(ammunition.begin(), ammunition.end(), [](int count) { return count > 0; });
-    if (first == ammunition.end()) return;
-    const int kind = static_cast<int>(first - ammunition.begin());
+    const int kind = progress.FirstKindWithArrows();
+    if (kind < 0) return;
     // The button selects the kind and tells the gun; without the buttons the gun is told here,
     // so it is never left loaded with an empty kind.
-    const auto& click = Hooks::Current().clickArrowButton;
-    if (!click || !click(kind)) SetArrowType(kind);
+    if (!ArrowButtons().ClickArrowButton(kind)) SetArrowType(kind);
+}
+
+void GameManager::UseArrows(int kind, int count) {
+    if (CheckKind(kind, "UseArrows")) progress.UseArrows(kind, count);
+}
+
+void GameManager::EmptyArrows(int kind) {
+    if (CheckKind(kind, "EmptyArrows")) progress.EmptyArrows(kind);
+}
+
+void GameManager::UpgradeArrow(int kind) {
+    if (CheckKind(kind, "UpgradeArrow")) progress.UpgradeArrow(kind);
 }
 
 void GameManager::AddToBoughtArrows(int kind, int amount) {
-    if (CheckKind(kind, "AddToBoughtArrows")) _boughtAmmoAmount[kind] += amount;
+    if (CheckKind(kind, "AddToBoughtArrows")) progress.AddToBoughtArrows(kind, amount);
 }
 
-void GameManager::ResetRewardedAmmunition() { rewAmmunition = {}; }
+void GameManager::ResetRewardedAmmunition() { progress.ResetRewardedAmmunition(); }
 
 void GameManager::AddToRewAmmunition(int kind, int amount) {
-    if (CheckKind(kind, "AddToRewAmmunition")) rewAmmunition[kind] = amount;
+    if (CheckKind(kind, "AddToRewAmmunition")) progress.AddToRewAmmunition(kind, amount);
 }
 
 void GameManager::AddRewardedToNormalAmmo() {
     engine::Log::Info(">>>> Add rewarded arrows to normal");
-    for (int i = 0; i < kArrowKinds; ++i) {
-        if (rewAmmunition[i] <= 0) continue;
-        ammunition[i] = ammunition[i] == -1 ? rewAmmunition[i] : ammunition[i] + rewAmmunition[i];
-        rewAmmunition[i] = 0;
-    }
+    progress.AddRewardedToNormalAmmo();
 }
 
-int GameManager::GetFirepower() const {
-    int power = 0;
-    for (int i = 0; i < kArrowKinds; ++i) {
-        if (ammunition[i] == -1) continue;
-        power += ammunition[i] * (arrowUpgradeStatus[i] == 1 ? kUpgradedWeight[i] : kPlainWeight[i]);
-    }
-    return power;
-}
+int GameManager::GetFirepower() const { return progress.GetFirepower(); }
 
 // ---- Score -----------------------------------------------------------------------------------------------
 
 void GameManager::AddToScore(int points) {
     const PlayState play = CurrentPlayState();
     if (play != PlayState::PLAYING && play != PlayState::BOSS && play != PlayState::FINAL_BOSS) return;
-    dailyScore += points;
+    const GameProgress::ScoreChange change = progress.AddToScore(points);
     UpdateScoreLabel();
-    const int total = score + dailyScore;
-    const Hooks& hooks = Hooks::Current();
-    if (total > highScore) {
-        // Announced once a game, and only when there was a high score to beat when it began.
-        if (highScore > 0 && !newHighScore && savedHighScore > 0) {
-            newHighScore = true;
-            if (hooks.displayCombo) hooks.displayCombo("^3NEW HIGH\nSCORE!");
-        }
-        highScore = total;
-        PlayerPrefs::SetInt(PrefKeys::highScore.name, highScore);
-    }
-    if (hooks.achievedScore) hooks.achievedScore(total);
+    if (change.announceHighScore) engine::Installed<IAlerts>::Get().DisplayCombo("^3NEW HIGH\nSCORE!");
+    if (change.highScoreRaised) PlayerPrefs::SetInt(PrefKeys::highScore.name, progress.GetHighScore());
+    ScoreAchieved().Invoke(change.total);
 }
 
 void GameManager::UpdateScoreLabel() {
@@ -387,9 +380,9 @@ void GameManager::UpdateScoreLabel() {
     }
     engine::TextLabel* label = scoreLabel.Get();
     if (!label) return;
-    const int day = std::min(dayCount + 1, kScreenDays);
+    const int day = std::min(progress.GetDayCount() + 1, kScreenDays);
     label->SetText("Day " + std::to_string(day) +
-                   "/40    SCORE: " + engine::FormatNumber(score + dailyScore, "00000000"));
+                   "/40    SCORE: " + engine::FormatNumber(progress.GetScore() + progress.GetDailyScore(), "00000000"));
 }
 
 void GameManager::ToggleScoreLabel(bool hideLabel) {
@@ -402,87 +395,75 @@ void GameManager::ToggleScoreLabel(bool hideLabel) {
 void GameManager::IncreaseScoreMultiplier() {
     const PlayState play = CurrentPlayState();
     if (play == PlayState::PRACTICE_GUN || play == PlayState::PRACTICE_FLUFFY) return;
-    scoreMultiplier += 0.1f;
-    ++balloonsInARow;
-    const Hooks& hooks = Hooks::Current();
+    const int row = progress.IncreaseScoreMultiplier();
     for (const RowBonus& bonus : kRowBonuses) {
-        if (balloonsInARow != bonus.row) continue;
-        if (hooks.displayCombo) hooks.displayCombo(bonus.message);
+        if (row != bonus.row) continue;
+        engine::Installed<IAlerts>::Get().DisplayCombo(bonus.message);
         AddToScore(bonus.points);
-        if (dayCount > 1 && hooks.playDragonClip) hooks.playDragonClip(bonus.dragonClip);
+        if (progress.GetDayCount() > 1) DragonClip().Invoke(bonus.dragonClip);
     }
 }
 
-void GameManager::ResetScoreMultiplier() {
-    scoreMultiplier = 1;
-    balloonsInARow = 0;
-}
+void GameManager::ResetScoreMultiplier() { progress.ResetScoreMultiplier(); }
 
 // ---- Coins, flies, treasures ----------------------------------------------------------------------------
 
 void GameManager::AddCoins(int amount) {
-    amountOfCoins += amount;
+    progress.AddCoins(amount);
     SavePrefs();
 }
 
 bool GameManager::RemoveCoins(int amount) {
-    if (static_cast<std::int64_t>(amountOfCoins) - amount < 0) return false;
-    amountOfCoins -= amount;
+    if (!progress.RemoveCoins(amount)) return false;
     SavePrefs();
     return true;
 }
 
 void GameManager::SetNumberOfFliesAndUpdate(int count) {
-    flies = count;
-    if (const auto& dragon = Hooks::Current().updateDragonFlies) dragon(count);
+    progress.SetNumberOfFlies(count);
+    DragonFliesSet().Invoke(count);
     SavePrefs();
 }
 
-void GameManager::AddNumberOfFliesAndUpdate(int count) { SetNumberOfFliesAndUpdate(flies + count); }
+void GameManager::AddNumberOfFliesAndUpdate(int count) { SetNumberOfFliesAndUpdate(progress.GetFlies() + count); }
 
-void GameManager::AddDragonRefillAndUpdate(int refills) { SetNumberOfFliesAndUpdate(flies + 10 * refills); }
+void GameManager::AddDragonRefillAndUpdate(int refills) {
+    SetNumberOfFliesAndUpdate(progress.GetFlies() + 10 * refills);
+}
 
 void GameManager::OneTreasureStolen() {
-    if (const auto& report = Hooks::Current().treasureStolen) report();
-    const int before = stolenTreasures++;
-    if (before >= kTreasures - 1) SetPlayState(PlayState::GAMEOVER);
+    TreasureStolen().Invoke();
+    if (progress.OneTreasureStolen()) SetPlayState(PlayState::GAMEOVER);
     engine::Log::Info("TREASURE STOLEN");
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound("LOST_TREASURE", false);
-    ++dailyLostTreasures;
     UpdateTreasureDisplay(true);
 }
 
 void GameManager::StealAllTreasures() {
-    dailyLostTreasures = kTreasures - 1 - _stolenTreasures;
-    stolenTreasures = kTreasures - 1;
+    progress.StealAllTreasures();
     OneTreasureStolen();
     engine::Log::Info("ALL TREASURES STOLEN");
 }
 
 void GameManager::RemoveOnePig(bool withUpdate) {
-    if (stolenTreasures <= 0) return;
-    --stolenTreasures;
-    if (withUpdate) UpdateTreasureDisplay(false);
+    if (progress.RemoveOnePig() && withUpdate) UpdateTreasureDisplay(false);
 }
 
-void GameManager::RemoveOnePigFromSaved() {
-    if (_stolenTreasures > 0) --_stolenTreasures;
-}
+void GameManager::RemoveOnePigFromSaved() { progress.RemoveOnePigFromSaved(); }
 
 void GameManager::SetTreasuresForReset(bool refreshDisplay) {
-    stolenTreasures = std::min(stolenTreasures, _stolenTreasures);
+    progress.SetTreasuresForReset();
     if (refreshDisplay) UpdateTreasureDisplay(false);
 }
 
 void GameManager::UpdateTreasureDisplay(bool withAnim) {
-    const auto& refresh = Hooks::Current().refreshTreasureDisplay;
-    engine::GameObject* display = refresh ? refresh() : nullptr;
+    engine::GameObject* display = engine::Installed<ITreasureDisplay>::Get().UpdateDisplay();
     if (display && withAnim) FlashLostTreasure(*display);
 }
 
 void GameManager::FlashLostTreasure(engine::GameObject& display) const {
-    const auto& spriteOf = Hooks::Current().treasureSprite;
-    if (engine::Sprite* sprite = spriteOf ? spriteOf(stolenTreasures - 1) : nullptr) {
+    if (engine::Sprite* sprite =
+            engine::Installed<ITreasureDisplay>::Get().GetTargetTreasureSprite(progress.GetStolenTreasures() - 1)) {
         const engine::Transform& from = sprite->GetTransform();
         engine::GameObject* flash = engine::GameObject::Create("TreasureFlash");
         engine::Transform& to = flash->GetTransform();
@@ -510,29 +491,12 @@ void GameManager::FlashLostTreasure(engine::GameObject& display) const {
 namespace {
 
 constexpr float kDayGrowth = 1.8f;
-constexpr float kDimAlpha = 0.7f;
-constexpr float kSecondaryDimAlpha = 0.8f;
 constexpr float kBossMusicFade = 0.8f;
 constexpr int kAfterDayStartFrames = 3;
-// The reference frame's centre, where "Anchor_MC" stands in every scene that has one.
-constexpr engine::Vector3 kScreenCentre{1024, 768, 0};
 
 // The objects RemoveGarbage clears, in order; "finalboss" goes last, on its own.
 constexpr const char* kGarbageTags[] = {"complexroot", "pig", "treasure", "arrow",
                                         "bosspig",     "fly", "demon",    "mightyhand"};
-
-engine::Material* MaskMaterial(engine::GameObject* mask) {
-    if (!mask) return nullptr;
-    auto* mesh = mask->GetComponent<engine::CutoffMesh>();
-    return mesh ? &mesh->GetMaterial() : nullptr;
-}
-
-engine::Vector3 AnchorPosition(float z) {
-    const engine::GameObject* anchor = engine::GameObject::Find("Anchor_MC");
-    engine::Vector3 p = anchor ? anchor->GetTransform().Position() : kScreenCentre;
-    p.z = z;
-    return p;
-}
 
 void FadeOut(const std::string& id, float seconds) {
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->RemoveSource(id, seconds);
@@ -545,65 +509,18 @@ void Play(const std::string& id) {
 }  // namespace
 
 float GameManager::GetDayLength() const {
+    const int dayCount = progress.GetDayCount();
     if (dayCount > kLastOrdinaryDay) return kFinalBattleLength;
     return initialDayLength + kDayGrowth * static_cast<float>(dayCount);
 }
 
-int GameManager::WipePatternIndex(float r, int count) {
-    if (count <= 0) return -1;
-    return engine::Mathf::RoundToInt(r * 10) % count;
-}
+int GameManager::WipePatternIndex(float r, int count) { return ScreenMasks::WipePatternIndex(r, count); }
 
 Tween* GameManager::OwnTween() { return Tween::GetTween(this); }
 
-engine::GameObject* GameManager::CreateBlackMask() {
-    if (!blackMask) {
-        engine::Log::Warning("GameManager: no black mask template; the wipe is skipped");
-        return nullptr;
-    }
-    // A wipe still running (a second start before the first ended) gives way to the new one.
-    if (engine::GameObject* old = theBlackMask.Get()) engine::Destroy(old);
-    engine::GameObject* black = engine::Instantiate(blackMask, AnchorPosition(kBlackMaskZ), {});
-    if (!black) return nullptr;
-    if (auto* mesh = black->GetComponent<engine::CutoffMesh>()) {
-        engine::Material& m = mesh->GetMaterial();
-        engine::Color c = m.GetColor("_Color");
-        c.a = 0;
-        m.SetColor("_Color", c);
-        m.SetFloat("_Cutoff", 0.1f);
-        const int index = WipePatternIndex(engine::Random::Value(), static_cast<int>(cutoffTextureNames.size()));
-        if (index >= 0) mesh->SetPattern(cutoffTextureNames[static_cast<std::size_t>(index)]);
-    }
-    engine::DontDestroyOnLoad(black);
-    theBlackMask = black;
-    return black;
-}
-
-engine::GameObject* GameManager::CreateDimMask(float z) const {
-    if (!mask) {
-        engine::Log::Warning("GameManager: no mask template; the game is not dimmed");
-        return nullptr;
-    }
-    engine::GameObject* anchor = engine::GameObject::Find("Anchor_MC");
-    engine::GameObject* dim =
-        engine::Instantiate(mask, AnchorPosition(z), {}, anchor ? &anchor->GetTransform() : nullptr);
-    if (engine::Material* m = MaskMaterial(dim)) {
-        engine::Color c = m->GetColor("_Color");
-        c.a = 0;
-        m->SetColor("_Color", c);
-    }
-    return dim;
-}
-
 void GameManager::StartTheDay() {
     State = GameState::TRANSITION;
-    if (engine::GameObject* black = CreateBlackMask()) {
-        engine::Material* m = MaskMaterial(black);
-        Tween* tween = Tween::GetTween(black);
-        const engine::Color from = m->GetColor("_Color");
-        tween->ChangeMaterialProperty(m, "_Color", from, engine::Color(0, 0, 0, 1), kDayStartWipe, true);
-        tween->ChangeMaterialProperty(m, "_Cutoff", 1.0f, 0.0f, kDayStartWipe, true);
-    }
+    if (ScreenMasks* m = Masks()) m->ShowBlackMask(kDayStartWipe);
     // Under the closed wipe; run by the manager so that it happens even without a mask.
     OwnTween()->InvokeAction(
         [this] {
@@ -621,7 +538,7 @@ void GameManager::StartTheDay() {
 }
 
 void GameManager::OnDayStarted() {
-    engine::Log::Info(engine::Format("GM: day started: {0}", dayCount));
+    engine::Log::Info(engine::Format("GM: day started: {0}", progress.GetDayCount()));
     StartCoroutine(AfterDayStartRoutine());
 }
 
@@ -633,33 +550,19 @@ engine::Routine GameManager::AfterDayStartRoutine() {
 void GameManager::OnSceneLoaded(const std::string& name) {
     // The dimming masks went with the last scene; a day opening waits while one is up, so a
     // flag left over from leaving a paused day would hold the next day for ever.
-    isMaskOnScreen = false;
-    maskCounter = 0;
-    theMask.Reset();
-    theSecondMask.Reset();
+    if (ScreenMasks* m = Masks()) m->ForgetDimMasks();
     if (name == "_ingame") OnDayStarted();
 }
 
 void GameManager::NextDay() {
-    score += dailyScore;
-    dailyScore = 0;
-    dailyLostTreasures = 0;
-    dayCount += 1;
-    scoreMultiplier = 1;
-    balloonsInARow = 0;
-    dailyRestarts = 0;
+    progress.NextDay();
     UpdateScoreLabel();
     SavePrefs();
     StartTheDay();
 }
 
 void GameManager::RestartDay(bool delayedStart) {
-    score = _score;
-    flies = std::max(flies, _flies);
-    dailyScore = dailyLostTreasures = balloonsInARow = 0;
-    scoreMultiplier = 1;
-    stolenTreasures = std::min(stolenTreasures, _stolenTreasures);
-    ++dailyRestarts;
+    progress.RestartDay();
     if (!delayedStart) UpdateTreasureDisplay(false);
     SaveArrowsWithoutArrowpacks();
     FadeOut("BOSS_FIGHT", kBossMusicFade);
@@ -668,8 +571,7 @@ void GameManager::RestartDay(bool delayedStart) {
         UpdateScoreLabel();
         UpdateArrowAmounts();
     }
-    if (engine::GameObject::Find("Cheerleader"))
-        if (const auto& dragon = Hooks::Current().updateDragonFlies) dragon(flies);
+    if (engine::GameObject::Find("Cheerleader")) DragonFliesSet().Invoke(progress.GetFlies());
     if (!delayedStart) StartTheDay();
 }
 
@@ -702,113 +604,61 @@ void GameManager::ResumeGame(GameState targetState) {
 }
 
 void GameManager::ShowMask() {
-    maskCounter += 1;
-    if (maskCounter == 1) {
-        // A mask still fading out from the last holder goes now; the new one takes its place.
-        if (engine::GameObject* fading = theMask.Get()) engine::Destroy(fading);
-        theMask = CreateDimMask(kDimMaskZ);
-        if (engine::Material* m = MaskMaterial(theMask.Get()))
-            Tween::GetTween(theMask.Get())
-                ->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, kDimAlpha),
-                                         kDimFade, true);
-    }
-    isMaskOnScreen = true;
+    if (ScreenMasks* m = Masks()) m->ShowMask();
 }
 
 void GameManager::HideMask() {
     const auto restore = [this] {
         engine::Time::SetTimeScale(savedTimeScale);
-        isMaskOnScreen = false;
         State = savedState;
     };
-    if (maskCounter <= 0) {
-        maskCounter = 0;
+    if (ScreenMasks* m = Masks())
+        m->HideMask(restore);
+    else
         restore();
-        return;
-    }
-    maskCounter -= 1;
-    isMaskOnScreen = true;
-    if (maskCounter > 0) return;
-    engine::Handle<engine::GameObject> fading = theMask;
-    if (engine::Material* m = MaskMaterial(fading.Get()))
-        Tween::GetTween(fading.Get())
-            ->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, 0), kDimFade, true);
-    // Run by the manager: the mask may go with its scene before the fade ends.
-    OwnTween()->InvokeAction(
-        [this, fading, restore] {
-            if (engine::GameObject* gone = fading.Get()) engine::Destroy(gone);
-            // A panel that took the mask again meanwhile keeps the game paused.
-            if (maskCounter == 0) restore();
-        },
-        kDimFade, true);
 }
 
 void GameManager::DisplaySecondaryMask(float zPos) {
-    if (engine::GameObject* old = theSecondMask.Get()) engine::Destroy(old);
-    theSecondMask = CreateDimMask(zPos);
-    if (engine::Material* m = MaskMaterial(theSecondMask.Get()))
-        Tween::GetTween(theSecondMask.Get())
-            ->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, kSecondaryDimAlpha),
-                                     kDimFade, true);
+    if (ScreenMasks* m = Masks()) m->DisplaySecondaryMask(zPos);
 }
 
 void GameManager::HideSecondaryMask() {
-    engine::GameObject* second = theSecondMask.Get();
-    if (!second) return;
-    theSecondMask.Reset();
-    if (engine::Material* m = MaskMaterial(second))
-        Tween::GetTween(second)->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, 0),
-                                                        kDimFade, true);
-    Tween::GetTween(second)->InvokeDestroy(kDimFade, true);
+    if (ScreenMasks* m = Masks()) m->HideSecondaryMask();
+}
+
+const engine::Template* GameManager::GetMask() const {
+    const ScreenMasks* m = Masks();
+    return m ? m->GetMask() : nullptr;
+}
+
+bool GameManager::IsMaskOnScreen() const {
+    const ScreenMasks* m = Masks();
+    return m && m->IsMaskOnScreen();
 }
 
 void GameManager::LoadLevel(const std::string& name) {
     Reset();
-    engine::GameObject* black = CreateBlackMask();
     State = GameState::TRANSITION;
-    if (engine::Material* m = MaskMaterial(black)) {
-        Tween* tween = Tween::GetTween(black);
-        tween->ChangeMaterialProperty(m, "_Color", m->GetColor("_Color"), engine::Color(0, 0, 0, 1), kSceneWipe, true);
-        tween->ChangeMaterialProperty(m, "_Cutoff", 1.0f, 0.0f, kSceneWipe, true);
-    }
+    if (ScreenMasks* m = Masks()) m->ShowBlackMask(kSceneWipe);
     OwnTween()->InvokeAction([name] { engine::SceneManager::LoadScene(name); }, kSceneWipe, true);
     Play("SCREEN_TRANSITION");
 }
 
 void GameManager::HideBlackMask(std::function<void()> callback) {
-    engine::GameObject* black = theBlackMask.Get();
-    if (!black) {
-        if (callback) callback();
-        return;
-    }
-    if (engine::Material* m = MaskMaterial(black)) {
-        engine::Color c = m->GetColor("_Color");
-        c.a = 1;
-        m->SetColor("_Color", c);
-        Tween* tween = Tween::GetTween(black);
-        tween->ChangeMaterialProperty(m, "_Color", c, engine::Color(0, 0, 0, 0), kSceneWipe, true);
-        tween->ChangeMaterialProperty(m, "_Cutoff", 0.0f, 1.0f, kSceneWipe, true);
-    }
-    engine::Handle<engine::GameObject> wiped = black;
-    OwnTween()->InvokeAction(
-        [this, wiped, callback = std::move(callback)] {
-            if (engine::GameObject* gone = wiped.Get()) engine::Destroy(gone);
-            // Forget it only if no newer wipe has taken its place meanwhile.
-            if (theBlackMask.Get() == wiped.Get() || !theBlackMask) theBlackMask.Reset();
-            if (callback) callback();
-        },
-        kSceneWipe, true);
+    if (ScreenMasks* m = Masks())
+        m->HideBlackMask(std::move(callback));
+    else if (callback)
+        callback();
 }
 
 void GameManager::Reset() {
-    maskCounter = 0;
+    if (ScreenMasks* m = Masks()) m->ResetMaskCounter();
     engine::Time::SetTimeScale(1);
     engine::Screen::SetTargetFrameRate(kTargetFrameRate);
 }
 
 void GameManager::LeaveFinishedDayForMenu() {
-    dayCount += 1;
-    score += dailyScore;
+    progress.FinishDay();
     SaveArrows();
     SavePrefs();
     LoadLevel("_menu");
@@ -831,33 +681,48 @@ void GameManager::LeaveRunningDayForMenu() {
 // ---- Links to the parts built apart ----------------------------------------------------------------------
 
 PlayState GameManager::CurrentPlayState() const {
-    const auto& read = Hooks::Current().playState;
-    return read ? read() : PlayState::PAUSED;
+    // Only a day under way has a spawner; without one play counts as paused.
+    const Spawn* spawner = Spawn::GetInstance();
+    return spawner ? spawner->currentPlayState : PlayState::PAUSED;
 }
 
 void GameManager::SetPlayState(PlayState state) const {
-    if (const auto& write = Hooks::Current().setPlayState) write(state);
+    if (Spawn* spawner = Spawn::GetInstance()) spawner->currentPlayState = state;
 }
 
-void GameManager::LogArrows(const char* prefix) const { engine::Log::Info(ArrowsText(prefix, ammunition)); }
+void GameManager::LogArrows(const char* prefix) const {
+    engine::Log::Info(ArrowsText(prefix, progress.GetAmmunition()));
+}
 
 void GameManager::ReportFields(engine::Fields& f) const {
     const auto templatePath = [](const engine::Template* t) { return t ? t->Path() : std::string(); };
+    const GameProgress& p = progress;
+    // The masks' fields as they were when the manager kept them itself.
+    static const std::vector<std::string> kNoNames;
+    static const engine::Handle<engine::GameObject> kNoObject;
+    const ScreenMasks* m = Masks();
     f("showArrowLogs", showArrowLogs)("isFirstRun", isFirstRun);
-    f("score", score)("highScore", highScore)("savedHighScore", savedHighScore)("dailyScore", dailyScore);
-    f("dailyLostTreasures", dailyLostTreasures)("newHighScore", newHighScore)("dayCount", dayCount);
+    f("score", p.GetScore())("highScore", p.GetHighScore())("savedHighScore", p.GetSavedHighScore());
+    f("dailyScore", p.GetDailyScore());
+    f("dailyLostTreasures", p.GetDailyLostTreasures())("newHighScore", p.GetNewHighScore());
+    f("dayCount", p.GetDayCount());
     f("initialDayLength", initialDayLength);
-    f("ammunition", ammunition)("rewAmmunition", rewAmmunition)("arrowUpgradeStatus", arrowUpgradeStatus);
-    f("currentArrowType", currentArrowType)("stolenTreasures", stolenTreasures)("flies", flies)("State", State);
-    f("addonCoins", addonCoins)("musicVolume", musicVolume)("sfxVolume", sfxVolume);
-    f("defaultControl", defaultControl)("amountOfCoins", amountOfCoins)("violence", violence);
-    f("mask", templatePath(mask))("blackMask", templatePath(blackMask))("isMaskOnScreen", isMaskOnScreen);
-    f("cutoffTextureNames", cutoffTextureNames)("dailyRestarts", dailyRestarts)("maskCounter", maskCounter);
-    f("scoreLabel", scoreLabel)("scoreMultiplier", scoreMultiplier)("balloonsInARow", balloonsInARow);
+    f("ammunition", p.GetAmmunition())("rewAmmunition", p.GetRewAmmunition());
+    f("arrowUpgradeStatus", p.GetArrowUpgradeStatus());
+    f("currentArrowType", p.GetCurrentArrowType())("stolenTreasures", p.GetStolenTreasures());
+    f("flies", p.GetFlies())("State", State);
+    f("addonCoins", p.GetAddonCoins())("musicVolume", p.GetMusicVolume())("sfxVolume", p.GetSfxVolume());
+    f("defaultControl", p.GetControl())("amountOfCoins", p.GetCoins())("violence", p.GetViolence());
+    f("mask", templatePath(m ? m->GetMask() : nullptr))("blackMask", templatePath(m ? m->GetBlackMask() : nullptr));
+    f("isMaskOnScreen", m && m->IsMaskOnScreen());
+    f("cutoffTextureNames", m ? m->GetCutoffTextureNames() : kNoNames)("dailyRestarts", p.GetDailyRestarts());
+    f("maskCounter", m ? m->GetMaskCounter() : 0);
+    f("scoreLabel", scoreLabel)("scoreMultiplier", p.GetScoreMultiplier())("balloonsInARow", p.GetBalloonsInARow());
     f("hqEnabled", hqEnabled)("savedTimeScale", savedTimeScale)("savedState", savedState);
-    f("theMask", theMask)("theSecondMask", theSecondMask)("theBlackMask", theBlackMask);
-    f("_ammoAmount", _ammoAmount)("_boughtAmmoAmount", _boughtAmmoAmount)("_score", _score);
-    f("_stolenTreasures", _stolenTreasures)("_flies", _flies)("bossEscaped", bossEscaped);
+    f("theMask", m ? m->GetTheMask() : kNoObject)("theSecondMask", m ? m->GetTheSecondMask() : kNoObject);
+    f("theBlackMask", m ? m->GetTheBlackMask() : kNoObject);
+    f("_ammoAmount", p.GetSavedAmmoAmount())("_boughtAmmoAmount", p.GetBoughtAmmoAmount())("_score", p.GetSavedScore());
+    f("_stolenTreasures", p.GetSavedStolenTreasures())("_flies", p.GetSavedFlies())("bossEscaped", bossEscaped);
     // An event has no value to show: how many listen to it.
     f("afterDayStart", static_cast<int>(afterDayStart.Count()));
 }

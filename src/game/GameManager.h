@@ -5,12 +5,16 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "game/ArrowTypes.h"
+#include "game/GameProgress.h"
 #include "game/GameState.h"
 #include "game/PlayState.h"
+#include "game/ScreenMasks.h"
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -29,46 +33,12 @@ class Tween;
 /// start-up scene, it lives across scene loads and is reached through GetInstance(). Progress
 /// comes from the preference store when a game is begun or continued, and goes back to it at
 /// fixed moments; every write of several keys is one Save, so a save is never half done.
+/// The numbers and their rules are a GameProgress; the manager loads and saves them, keeps the
+/// labels, buttons and displays in step, and reports what happened through its events. The
+/// screen masks are a ScreenMasks beside it on its object.
 class GameManager : public engine::Component {
 public:
-    using Ammo = std::array<int, kArrowKinds>;
-
-    /// Where the manager reaches the parts of the game that are built apart from it (the
-    /// spawner, the gun, the arrow buttons, the dragon, achievements, alerts, the lost-treasure
-    /// display). Each part plugs its members in while it lives and empties them when it goes;
-    /// an empty hook is skipped, as a missing scene object is.
-    struct Hooks {
-        /// The spawner's play state. Plugged only while a spawner lives, so it also tells that
-        /// a day is under way. Without it play counts as `PAUSED`.
-        std::function<PlayState()> playState;
-        std::function<void(PlayState)> setPlayState;
-        /// The gun on "GunHandle" loads the current kind (`SetLoadedArrow`).
-        std::function<void()> loadArrow;
-        /// The radio group on "ArrowButtonContainer": enable a kind's button, refresh its count,
-        /// click it (false when there is no such button).
-        std::function<void(int)> enableArrowButton;
-        std::function<void(int)> updateArrowLabel;
-        std::function<bool(int)> clickArrowButton;
-        /// The dragon: play a clip; take a number of flies and refresh its meter and fire.
-        std::function<void(const std::string&)> playDragonClip;
-        std::function<void(int)> updateDragonFlies;
-        /// Achievements: arrows added of a kind, a new total score, a treasure stolen, all reset.
-        std::function<void(int)> haveSomeArrows;
-        std::function<void(int)> achievedScore;
-        std::function<void()> treasureStolen;
-        std::function<void()> resetAchievements;
-        /// Shows a combo message (`DisplayCombo`).
-        std::function<void(const std::string&)> displayCombo;
-        /// Refreshes the lost-treasure display and gives its object; nullptr when there is none.
-        std::function<engine::GameObject*()> refreshTreasureDisplay;
-        /// The display's treasure sprite by number; nullptr when out of range.
-        std::function<engine::Sprite*(int)> treasureSprite;
-
-        /// The hooks in use; assign members to plug in.
-        static Hooks& Current();
-        /// Every hook back to empty.
-        static void Reset();
-    };
+    using Ammo = GameProgress::Ammo;
 
     // ---- The instance -------------------------------------------------------------------------
 
@@ -164,22 +134,22 @@ public:
 
     // ---- Coins, flies, treasures, options -------------------------------------------------------
 
-    int GetCoins() const { return amountOfCoins; }
+    int GetCoins() const { return progress.GetCoins(); }
     /// Adds coins and saves.
     void AddCoins(int amount);
     /// Takes coins and saves; false, changing nothing, when there are not enough.
     bool RemoveCoins(int amount);
-    int GetFlies() const { return flies; }
-    void SetNumberOfFlies(int count) { flies = count; }
+    int GetFlies() const { return progress.GetFlies(); }
+    void SetNumberOfFlies(int count) { progress.SetNumberOfFlies(count); }
     /// Sets the flies, hands them to the dragon and saves.
     void SetNumberOfFliesAndUpdate(int count);
     void AddNumberOfFliesAndUpdate(int count);
     /// Ten flies per refill.
     void AddDragonRefillAndUpdate(int refills);
     /// The restart point keeps the flies just bought.
-    void SaveFlies() { _flies = flies; }
-    void SetFliesAfterPracticing(int count) { _flies = count; }
-    int GetStolenTreasures() const { return stolenTreasures; }
+    void SaveFlies() { progress.SaveFlies(); }
+    void SetFliesAfterPracticing(int count) { progress.SetFliesAfterPracticing(count); }
+    int GetStolenTreasures() const { return progress.GetStolenTreasures(); }
     /// A treasure left the screen; the eighth ends the game.
     void OneTreasureStolen();
     /// A boss got away with every treasure: the game is over.
@@ -194,8 +164,8 @@ public:
     void SetTreasuresForReset(bool refreshDisplay);
     /// Refreshes the lost-treasure display, with a flash on the treasure just lost.
     void UpdateTreasureDisplay(bool withAnim = false);
-    bool GetControl() const { return defaultControl; }
-    void SetControl(bool control) { defaultControl = control; }
+    bool GetControl() const { return progress.GetControl(); }
+    void SetControl(bool control) { progress.SetControl(control); }
     bool IsHqEnabled() const { return hqEnabled; }
     bool GetGameOverType() const { return bossEscaped; }
     void SetGameOverType(bool escaped) { bossEscaped = escaped; }
@@ -231,7 +201,7 @@ public:
     /// A second, darker dimming mask at depth `zPos` (behind confirm panels).
     void DisplaySecondaryMask(float zPos);
     void HideSecondaryMask();
-    const engine::Template* GetMask() const { return mask; }
+    const engine::Template* GetMask() const;
     /// Wipes to black and loads the scene `name`.
     void LoadLevel(const std::string& name);
     /// Wipes the black mask away, then calls back; without a black mask calls back at once.
@@ -253,91 +223,102 @@ public:
     static constexpr float kFinalBattleLength = 120;
     static constexpr float kDayStartWipe = 1.2f;
     static constexpr float kSceneWipe = 1.3f;
-    static constexpr float kBlackMaskZ = -350;
-    static constexpr float kDimMaskZ = -250;
-    static constexpr float kDimFade = 0.5f;
     static constexpr int kTargetFrameRate = 60;
 
-    // ---- Fields ----------------------------------------------------------------------------------
+    // ---- Reading the state ----------------------------------------------------------------------
+
+    /// The numbers of the running game.
+    const GameProgress& Progress() const { return progress; }
+    /// The numbers changed directly, without labels, buttons, messages or saves: for the debug
+    /// commands, the galleries and tests.
+    GameProgress& EditProgress() { return progress; }
+    int GetScore() const { return progress.GetScore(); }
+    int GetHighScore() const { return progress.GetHighScore(); }
+    int GetDailyScore() const { return progress.GetDailyScore(); }
+    int GetDailyLostTreasures() const { return progress.GetDailyLostTreasures(); }
+    int GetDayCount() const { return progress.GetDayCount(); }
+    const Ammo& GetAmmunition() const { return progress.GetAmmunition(); }
+    const Ammo& GetRewAmmunition() const { return progress.GetRewAmmunition(); }
+    const Ammo& GetArrowUpgradeStatus() const { return progress.GetArrowUpgradeStatus(); }
+    int GetCurrentArrowType() const { return progress.GetCurrentArrowType(); }
+    int GetAddonCoins() const { return progress.GetAddonCoins(); }
+    int GetViolence() const { return progress.GetViolence(); }
+    int GetDailyRestarts() const { return progress.GetDailyRestarts(); }
+    float GetScoreMultiplier() const { return progress.GetScoreMultiplier(); }
+    int GetBalloonsInARow() const { return progress.GetBalloonsInARow(); }
+    float GetMusicVolume() const { return progress.GetMusicVolume(); }
+    float GetSfxVolume() const { return progress.GetSfxVolume(); }
+    /// The restart point's flies.
+    int GetSavedFlies() const { return progress.GetSavedFlies(); }
+    float GetInitialDayLength() const { return initialDayLength; }
+    GameState GetState() const { return State; }
+    /// The score line, once found.
+    const engine::Handle<engine::TextLabel>& GetScoreLabel() const { return scoreLabel; }
+    int GetIsFirstRun() const { return isFirstRun; }
+    bool IsMaskOnScreen() const;
+    /// The screen masks on the manager's object; nullptr only while it is being made.
+    ScreenMasks* Masks() const { return masks.Get(); }
+
+    // ---- Changing the state --------------------------------------------------------------------
+
+    void SetState(GameState state) { State = state; }
+    /// Seconds of the first day (a setting of the in-game scene).
+    void SetInitialDayLength(float seconds) { initialDayLength = seconds; }
+    void SetHqEnabled(bool enabled) { hqEnabled = enabled; }
+    /// The commands leaving for the menu clear it; nothing depends on it.
+    void ClearFirstRun() { isFirstRun = 0; }
+    /// The gun shot `count` arrows of a kind; an emptied kind stays at 0.
+    void UseArrows(int kind, int count);
+    /// The gun found the kind empty.
+    void EmptyArrows(int kind);
+    /// The shop upgraded a kind.
+    void UpgradeArrow(int kind);
+    /// Coins from pickups in the day, for its summary.
+    void AddAddonCoins(int amount) { progress.AddAddonCoins(amount); }
+    void ResetAddonCoins() { progress.ResetAddonCoins(); }
+    /// The day counts as done without being played on (the winner's way back to the menu).
+    void AdvanceDayCount() { progress.AdvanceDayCount(); }
+    void SetViolence(int value) { progress.SetViolence(value); }
+    /// One restart more of the day.
+    void CountRestart() { progress.CountRestart(); }
+    void ResetDailyRestarts() { progress.ResetDailyRestarts(); }
+    void SetDailyRestarts(int count) { progress.SetDailyRestarts(count); }
+
+    // ---- Events ------------------------------------------------------------------------------------
+
+    /// Raised three frames after every day start.
+    engine::Event<>& AfterDayStart() { return afterDayStart; }
+    /// A kind was loaded into the gun (`SetArrowType`).
+    static engine::Event<>& ArrowTypeSet();
+    /// The dragon is to play a clip (a row bonus, a hit pig, a cheer).
+    static engine::Event<const std::string&>& DragonClip();
+    /// Raises DragonClip with one of `clips`, drawn at random; without a listener nothing is
+    /// drawn, so the random sequence is the same with or without a dragon.
+    static void PlayDragonClip(std::initializer_list<std::string_view> clips);
+    /// The dragon's flies were set to a count.
+    static engine::Event<int>& DragonFliesSet();
+    /// Arrows of a kind were added.
+    static engine::Event<int>& ArrowsAdded();
+    /// The total score reached a value.
+    static engine::Event<int>& ScoreAchieved();
+    /// A treasure was stolen (raised before it is counted).
+    static engine::Event<>& TreasureStolen();
+    /// A new game with progress reset began: the achievements start over.
+    static engine::Event<>& ProgressReset();
 
     /// Logs the whole ammunition before and after every change when set.
+    static void SetShowArrowLogs(bool show) { showArrowLogs = show; }
+
+private:
     static bool showArrowLogs;
     static engine::Handle<GameManager> Instance;
 
-    /// Set to 0 by the commands that leave for the menu; nothing depends on it.
-    int isFirstRun = 1;
-    /// The total of all finished days.
-    int score = 0;
-    int highScore = 0;
-    /// `highScore` as loaded: a new high score is announced only over a loaded one.
-    int savedHighScore = 0;
-    int dailyScore = 0;
-    int dailyLostTreasures = 0;
-    /// The new-high-score alert was shown in this game.
-    bool newHighScore = false;
-    /// 0-based; 40 is the final battle.
-    int dayCount = 0;
-    /// Seconds of the first day (a setting).
-    float initialDayLength = 0;
-    /// Arrows owned per kind; -1: the kind is not available yet.
-    Ammo ammunition{};
-    /// Arrows held back per kind until the next day start.
-    Ammo rewAmmunition{};
-    /// 0 plain, 1 upgraded, per kind.
-    Ammo arrowUpgradeStatus{};
-    /// The kind in the gun (`ArrowTypes`).
-    int currentArrowType = 0;
-    int stolenTreasures = 0;
-    /// The dragon's fire charge.
-    int flies = 0;
-    GameState State = GameState::MENU;
-    /// Coins from pickups in the current day.
-    int addonCoins = 0;
-    float musicVolume = 0;
-    float sfxVolume = 0;
-    /// The gun's control mode: false mode 0, true mode 1.
-    bool defaultControl = false;
-    int amountOfCoins = 0;
-    /// 1 shows blood.
-    int violence = 0;
-    /// The dimming mask behind panels (a setting).
-    const engine::Template* mask = nullptr;
-    /// The black wipe of day transitions and scene loads (a setting).
-    const engine::Template* blackMask = nullptr;
-    bool isMaskOnScreen = false;
-    /// The wipe patterns' resource names (a setting).
-    std::vector<std::string> cutoffTextureNames;
-    /// Restarts of the current day; nothing depends on it.
-    int dailyRestarts = 0;
-    int maskCounter = 0;
-    /// The score line; found as "ScoreLabel" when not set.
-    engine::Handle<engine::TextLabel> scoreLabel;
-    float scoreMultiplier = 1;
-    int balloonsInARow = 0;
-    bool hqEnabled = true;
-    float savedTimeScale = 0;
-    GameState savedState = GameState::MENU;
-    engine::Handle<engine::GameObject> theMask;
-    engine::Handle<engine::GameObject> theSecondMask;
-    engine::Handle<engine::GameObject> theBlackMask;
-    /// The day was lost because a boss escaped.
-    bool bossEscaped = false;
-    /// Raised three frames after every day start.
-    engine::Event<> afterDayStart;
-
-private:
-    /// A new black mask at the centre, transparent, with a fresh pattern, kept across loads.
-    engine::GameObject* CreateBlackMask();
-    /// A new dimming mask at the centre, parented to it, at depth z, transparent.
-    engine::GameObject* CreateDimMask(float z) const;
-    /// The Tween that runs the manager's own delayed actions (it survives scene loads).
-    Tween* OwnTween();
     engine::Routine AfterDayStartRoutine();
     void OnSceneLoaded(const std::string& name);
     engine::EventToken sceneLoadedToken;
+    /// The Tween that runs the manager's own delayed actions (it survives scene loads).
+    Tween* OwnTween();
 
-    /// The arrows a restart of the day gives: the restart point plus the arrows bought since.
-    Ammo RestartAmmunition() const;
     /// Writes the ten arrow keys for `amounts` and the current upgrades (not saved).
     void WriteArrowKeys(const Ammo& amounts) const;
     PlayState CurrentPlayState() const;
@@ -345,13 +326,22 @@ private:
     void FlashLostTreasure(engine::GameObject& display) const;
     void LogArrows(const char* prefix) const;
 
-    // The restart point, taken at every day start.
-    Ammo _ammoAmount{};
-    /// Arrows bought in the shop since the restart point.
-    Ammo _boughtAmmoAmount{};
-    int _score = 0;
-    int _stolenTreasures = 0;
-    int _flies = 0;
+    GameProgress progress;
+    engine::Handle<ScreenMasks> masks;
+
+    /// Set to 0 by the commands that leave for the menu; nothing depends on it.
+    int isFirstRun = 1;
+    /// Seconds of the first day (a setting).
+    float initialDayLength = 0;
+    GameState State = GameState::MENU;
+    /// The score line; found as "ScoreLabel" when not set.
+    engine::Handle<engine::TextLabel> scoreLabel;
+    bool hqEnabled = true;
+    float savedTimeScale = 0;
+    GameState savedState = GameState::MENU;
+    /// The day was lost because a boss escaped.
+    bool bossEscaped = false;
+    engine::Event<> afterDayStart;
 };
 
 }  // namespace hamfall

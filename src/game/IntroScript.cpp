@@ -45,7 +45,7 @@ void IntroScript::Awake() {
 void IntroScript::Start() {
     if (GameManager* gm = GameManager::GetInstance()) {
         gm->HideBlackMask([] {
-            if (GameManager* live = GameManager::GetInstance()) live->State = GameState::MENU;
+            if (GameManager* live = GameManager::GetInstance()) live->SetState(GameState::MENU);
         });
     }
     _timeAtCurrentFrame = _timeAtLastFrame = engine::Time::ScaledTime();

@@ -10,7 +10,7 @@ std::string LogDay::EventName(int dayCount) { return engine::Format("day{0}_star
 
 void LogDay::Start() {
     const GameManager* manager = GameManager::GetInstance();
-    Analytics::Log(EventName(manager ? manager->dayCount : 0));
+    Analytics::Log(EventName(manager ? manager->GetDayCount() : 0));
 }
 
 }  // namespace hamfall

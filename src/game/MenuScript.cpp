@@ -12,7 +12,7 @@ namespace {
 GameManager* BeginLeaving() {
     GameManager* gm = GameManager::GetInstance();
     if (!gm) return nullptr;
-    gm->State = GameState::TRANSITION;
+    gm->SetState(GameState::TRANSITION);
     if (GameAudioManager* audio = GameAudioManager::GetInstance())
         audio->RemoveSource("MENUMUSIC", MenuScript::kMusicFade);
     return gm;
@@ -31,7 +31,7 @@ void MenuScript::Start() {
     if (!gm) return;
     gm->ResetRewardedAmmunition();
     gm->HideBlackMask([] {
-        if (GameManager* live = GameManager::GetInstance()) live->State = GameState::MENU;
+        if (GameManager* live = GameManager::GetInstance()) live->SetState(GameState::MENU);
     });
 }
 

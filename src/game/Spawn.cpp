@@ -111,19 +111,6 @@ nlohmann::json DayJson(const DayPrefs& d) {
 }
 
 // The hooks the spawner plugs carry its handle, so that it unplugs only what is still its own.
-struct PlayStateReader {
-    engine::Handle<Spawn> owner;
-    PlayState operator()() const {
-        const Spawn* s = owner.Get();
-        return s ? s->currentPlayState : PlayState::PAUSED;
-    }
-};
-struct PlayStateWriter {
-    engine::Handle<Spawn> owner;
-    void operator()(PlayState state) const {
-        if (Spawn* s = owner.Get()) s->currentPlayState = state;
-    }
-};
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Spawn>& self) {
     const Plug* plug = hook.template target<Plug>();
@@ -182,19 +169,9 @@ void Spawn::OnDestroy() {
     Instance.Reset();
 }
 
-void Spawn::PlugHooks() {
-    const engine::Handle<Spawn> self = this;
-    GameManager::Hooks& gm = GameManager::Hooks::Current();
-    gm.playState = PlayStateReader{self};
-    gm.setPlayState = PlayStateWriter{self};
-}
+void Spawn::PlugHooks() { const engine::Handle<Spawn> self = this; }
 
-void Spawn::UnplugHooks() {
-    const engine::Handle<Spawn> self = this;
-    GameManager::Hooks& gm = GameManager::Hooks::Current();
-    UnplugIfOwn<PlayStateReader>(gm.playState, self);
-    UnplugIfOwn<PlayStateWriter>(gm.setPlayState, self);
-}
+void Spawn::UnplugHooks() { const engine::Handle<Spawn> self = this; }
 
 void Spawn::ApplyDayContent(const DayContent& content) {
     DayDefaults = content.days;
@@ -233,7 +210,7 @@ const DayPrefs& Spawn::Today() const {
 
 int Spawn::DayCount() const {
     const GameManager* gm = Manager.Get();
-    return gm ? gm->dayCount : 0;
+    return gm ? gm->GetDayCount() : 0;
 }
 
 float Spawn::UnitInterval() const {
@@ -298,7 +275,7 @@ void Spawn::ResetDay() {
     finalBossTime = gm->GetDayLength();
     for (int kind = 0; kind < kArrowKinds; ++kind) {
         const int minimum = day.InitialAmmo[static_cast<std::size_t>(kind)];
-        if (minimum > 0 && gm->ammunition[static_cast<std::size_t>(kind)] < minimum)
+        if (minimum > 0 && gm->GetAmmunition()[static_cast<std::size_t>(kind)] < minimum)
             gm->SetArrowAmount(kind, minimum, true);
     }
     MergeAndSaveAllArrows();
@@ -316,9 +293,9 @@ void Spawn::FixedUpdate() {
     if (!Manager) Manager = GameManager::GetInstance();
     const GameManager* gm = Manager.Get();
     // Day time stands still under panels and transitions.
-    if (!gm || gm->State != GameState::PLAYING) return;
+    if (!gm || gm->GetState() != GameState::PLAYING) return;
     elapsedTime += engine::Time::FixedDeltaTime();
-    const int dayCount = gm->dayCount;
+    const int dayCount = gm->GetDayCount();
     const DayPrefs& day = Today();
 
     switch (currentPlayState) {
@@ -425,11 +402,7 @@ void Spawn::RunEnding() {
             fx->PlayParticleEffect("BOSS_FIREWORKS", at);
         }
         Play("ENDGAME_FIREWORKS");
-        if (currentDay >= kFirstCheeringDay)
-            if (const auto& clip = GameManager::Hooks::Current().playDragonClip) {
-                static const std::string clips[] = {"veryhappy1", "veryhappy2"};
-                clip(clips[GameAudioManager::DrawIndex(2)]);
-            }
+        if (currentDay >= kFirstCheeringDay) GameManager::PlayDragonClip({"veryhappy1", "veryhappy2"});
     }
     currentPlayState = PlayState::INGAMEPANEL;
 }

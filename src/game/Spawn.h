@@ -47,8 +47,8 @@ public:
     static Spawn* GetInstance() { return Instance.Get(); }
 
     /// Takes the instance and the game manager, starts the accuracy window and the gear, loads
-    /// the game's day content when no records were set, and plugs the play state into the game
-    /// manager's hooks.
+    /// the game's day content when no records were set. The game manager reads and sets
+    /// `currentPlayState` itself.
     void Awake() override;
     /// Unplugs the hooks that are still its own.
     void OnDestroy() override;

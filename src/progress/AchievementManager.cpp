@@ -62,15 +62,15 @@ constexpr float kMinutesPerTick = 0.25f;
 
 // What a practice earns is not kept: the practice is a rehearsal of the day that follows.
 bool InPractice() {
-    const auto& play = GameManager::Hooks::Current().playState;
-    if (!play) return false;
-    const PlayState state = play();
+    const Spawn* spawner = Spawn::GetInstance();
+    if (!spawner) return false;
+    const PlayState state = spawner->currentPlayState;
     return state == PlayState::PRACTICE_GUN || state == PlayState::PRACTICE_FLUFFY;
 }
 
 int DayNumber() {
     const GameManager* gm = GameManager::GetInstance();
-    return (gm ? gm->dayCount : 0) + 1;
+    return (gm ? gm->GetDayCount() : 0) + 1;
 }
 
 // The hooks carry their owner's handle, so that a manager unplugs only what is still its own.
@@ -176,11 +176,11 @@ void AchievementManager::CheckList() {
 void AchievementManager::PlugHooks() {
     const Self self = this;
     using M = AchievementManager;
-    GameManager::Hooks& game = GameManager::Hooks::Current();
-    PlugIn(game.haveSomeArrows, self, &M::HaveSomeArrows);
-    PlugIn(game.achievedScore, self, &M::AchievedScore);
-    PlugIn(game.treasureStolen, self, &M::StolenTreasures);
-    PlugIn(game.resetAchievements, self, &M::ResetAll);
+    gameReports.clear();
+    gameReports.push_back(GameManager::ArrowsAdded().Listen([this](int kind) { HaveSomeArrows(kind); }));
+    gameReports.push_back(GameManager::ScoreAchieved().Listen([this](int total) { AchievedScore(total); }));
+    gameReports.push_back(GameManager::TreasureStolen().Listen([this] { StolenTreasures(); }));
+    gameReports.push_back(GameManager::ProgressReset().Listen([this] { ResetAll(); }));
     subscriptions.push_back(BackgroundManager::NewDay().Listen([this] { ResetDailyCounters(); }));
     subscriptions.push_back(BackgroundManager::DayStarted().Listen([this](int day) { Days(day); }));
     subscriptions.push_back(
@@ -204,11 +204,7 @@ void AchievementManager::PlugHooks() {
 
 void AchievementManager::UnplugHooks() {
     const Self self = this;
-    GameManager::Hooks& game = GameManager::Hooks::Current();
-    Unplug(game.haveSomeArrows, self);
-    Unplug(game.achievedScore, self);
-    Unplug(game.treasureStolen, self);
-    Unplug(game.resetAchievements, self);
+    gameReports.clear();
     subscriptions.clear();
 }
 
@@ -321,10 +317,10 @@ void AchievementManager::Days(int dayNumber) { SetAchievementToValue("day2", sta
 void AchievementManager::HaveSomeArrows(int arrowKind) {
     const GameManager* gm = GameManager::GetInstance();
     // Arrows handed out at the menu (a new game, a reward) are not the player's doing.
-    if (!gm || gm->State == GameState::MENU) return;
+    if (!gm || gm->GetState() == GameState::MENU) return;
     if (arrowKind < 0 || arrowKind >= static_cast<int>(kHaveIds.size())) return;
     const auto kind = static_cast<std::size_t>(arrowKind);
-    SetAchievementToValue(kHaveIds[kind], static_cast<float>(gm->ammunition[kind]));
+    SetAchievementToValue(kHaveIds[kind], static_cast<float>(gm->GetAmmunition()[kind]));
 }
 
 void AchievementManager::IncreaseTotalMinutes() { AddProgressToAchievement("playfor20m", kMinutesPerTick); }

@@ -98,6 +98,8 @@ private:
     std::vector<engine::Subscription> subscriptions;
     /// Ids asked for that the list does not have, each logged once.
     std::vector<std::string> missingIds;
+    /// The game manager's reports: arrows added, a total score, a treasure stolen, a reset.
+    std::vector<engine::Subscription> gameReports;
 };
 
 }  // namespace hamfall

@@ -47,12 +47,6 @@ std::string Readable(const std::string& message) {
 }
 
 // The hooks carry their owner's handle, so that a display unplugs only what is still its own.
-struct ComboPlug {
-    engine::Handle<AlertDisplay> owner;
-    void operator()(const std::string& message) const {
-        if (AlertDisplay* d = owner.Get()) d->DisplayCombo(message, {0, 0, 0});
-    }
-};
 
 template <class Plug, class Fn>
 void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<AlertDisplay>& self) {
@@ -84,7 +78,6 @@ void AlertDisplay::Awake() {
     if (!theAchievementBadge) theAchievementBadge = engine::Resources::Load(kAchievementBadgePath);
 
     const engine::Handle<AlertDisplay> self = this;
-    GameManager::Hooks::Current().displayCombo = ComboPlug{self};
 }
 
 void AlertDisplay::OnEnable() {
@@ -105,7 +98,6 @@ void AlertDisplay::OnDisable() {
 void AlertDisplay::OnDestroy() {
     if (Instance.Get() != this) return;
     const engine::Handle<AlertDisplay> self = this;
-    UnplugIfOwn<ComboPlug>(GameManager::Hooks::Current().displayCombo, self);
     Instance.Reset();
 }
 
@@ -185,11 +177,8 @@ void AlertDisplay::PlayNextAchievement() {
 
 void AlertDisplay::Cheer() {
     const GameManager* gm = GameManager::GetInstance();
-    if (!gm || gm->dayCount <= kLastDayWithoutCheer) return;
-    if (const auto& play = GameManager::Hooks::Current().playDragonClip) {
-        static const std::array<std::string, 4> kClips{"smile", "cheer1", "cheer2", "happy"};
-        play(kClips[static_cast<std::size_t>(GameAudioManager::DrawIndex(static_cast<int>(kClips.size())))]);
-    }
+    if (!gm || gm->GetDayCount() <= kLastDayWithoutCheer) return;
+    GameManager::PlayDragonClip({"smile", "cheer1", "cheer2", "happy"});
     if (GameAudioManager* audio = GameAudioManager::GetInstance())
         audio->PlaySound(std::vector<std::string>{"FLUFFY_HAPPY", "FLUFFY_HAPPY2"}, false);
 }

@@ -104,7 +104,7 @@ void ArrowShopPanel::OnEnable() {
 
 void ArrowShopPanel::Start() {
     GameManager* gm = GameManager::GetInstance();
-    if (gm && gm->dayCount == kGuideDay && gm->GetHelpPanelStatus(PrefKeys::arrowShopOnDay2) == 0) {
+    if (gm && gm->GetDayCount() == kGuideDay && gm->GetHelpPanelStatus(PrefKeys::arrowShopOnDay2) == 0) {
         if (PanelManager* pm = PanelManager::GetInstance())
             handSprite = pm->InitHand(kFirstPack, kGuideDirectionPack, kHandOffset, 0);
         guidingToPack = true;
@@ -159,7 +159,7 @@ void ArrowShopPanel::GuideStep() {
     guidingToPack = false;
     if (ButtonArrowShopBack* back = doneButton.Get()) back->EnableButton();
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && gm->dayCount == kGuideDay && gm->GetHelpPanelStatus(PrefKeys::arrowShopOnDay2) == 0)
+    if (gm && gm->GetDayCount() == kGuideDay && gm->GetHelpPanelStatus(PrefKeys::arrowShopOnDay2) == 0)
         if (PanelManager* pm = PanelManager::GetInstance())
             handSprite = pm->InitHand(kBackButton, kGuideDirectionBack, kHandOffset, 0);
 }
@@ -180,17 +180,17 @@ void ArrowShopPanel::BuySomeArrows(int amount, int kind, int price) {
     gm->AddToBoughtArrows(kind, amount);
     UpdateCoinsLabel();
     UpdateLabels();
-    Analytics::Log(engine::Format("arrow_purchased_{0}{1}", kind, gm->arrowUpgradeStatus[kind]));
+    Analytics::Log(engine::Format("arrow_purchased_{0}{1}", kind, gm->GetArrowUpgradeStatus()[kind]));
 }
 
 bool ArrowShopPanel::UpgradeArrow(int kind, int price) {
     GameManager* gm = GameManager::GetInstance();
-    if (!gm || !IsAmmunitionKind(kind) || gm->arrowUpgradeStatus[kind] == 1) return false;
+    if (!gm || !IsAmmunitionKind(kind) || gm->GetArrowUpgradeStatus()[kind] == 1) return false;
     if (!gm->RemoveCoins(price)) {
         NotEnoughCoins();
         return false;
     }
-    gm->arrowUpgradeStatus[kind] = 1;
+    gm->UpgradeArrow(kind);
     if (engine::GameObject* o = engine::GameObject::Find("ArrowButtonContainer"))
         if (RadioGroup* radios = o->GetComponent<RadioGroup>()) radios->SetUpgrades();
     UpdateCoinsLabel();
@@ -237,7 +237,7 @@ void ArrowShopPanel::UpdateLabels() {
     const GameManager* gm = GameManager::GetInstance();
     if (!gm) return;
     for (int i = 0; i < kArrowKinds; ++i) {
-        const int count = gm->ammunition[static_cast<std::size_t>(i)];
+        const int count = gm->GetAmmunition()[static_cast<std::size_t>(i)];
         const engine::Color& color = count < 0 ? kUnavailableColor : count < kPlentyFrom ? kFewColor : kPlentyColor;
         SetLabel(amountLabels[static_cast<std::size_t>(i)].Get(), std::to_string(std::max(0, count)), &color);
     }

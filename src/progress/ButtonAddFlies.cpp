@@ -14,7 +14,7 @@ constexpr int kFirstDragonDay = 3;
 bool ButtonAddFlies::Available() {
     // The dragon eats flies from the fourth day up to the final battle, which it sits out.
     const GameManager* gm = GameManager::GetInstance();
-    return gm && gm->dayCount >= kFirstDragonDay && gm->dayCount < kFinalDay;
+    return gm && gm->GetDayCount() >= kFirstDragonDay && gm->GetDayCount() < kFinalDay;
 }
 
 void ButtonAddFlies::Buy(ArrowShopPanel& shop) { shop.AddSomeFlies(price); }

@@ -23,7 +23,8 @@ void ButtonUpgradeArrows::Awake() {
 void ButtonUpgradeArrows::Start() {
     BasicSwitch::Start();
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && IsAmmunitionKind(type) && gm->arrowUpgradeStatus[static_cast<std::size_t>(type)] == 1) ShowUpgraded();
+    if (gm && IsAmmunitionKind(type) && gm->GetArrowUpgradeStatus()[static_cast<std::size_t>(type)] == 1)
+        ShowUpgraded();
 }
 
 void ButtonUpgradeArrows::ShowUpgraded() {

@@ -37,7 +37,7 @@ void EscapedPigDisplay::Show(int index, int id) {
 
 void EscapedPigDisplay::UpdateDisplay() {
     const GameManager* gm = GameManager::GetInstance();
-    const int stolen = gm ? gm->stolenTreasures : 0;
+    const int stolen = gm ? gm->GetStolenTreasures() : 0;
     if (stolen == 0) {
         Show(0, normalId);
         return;

@@ -30,13 +30,13 @@ void GameOverPanel::Awake() {
 
     GameManager* gm = GameManager::GetInstance();
     if (engine::TextLabel* reason = label.Get()) {
-        reason->SetText(ReasonFor(gm ? gm->stolenTreasures : 0));
+        reason->SetText(ReasonFor(gm ? gm->GetStolenTreasures() : 0));
         reason->Commit();
     } else {
         engine::Log::Error("GameOverPanel '" + Name() + "' has no reason label");
     }
     if (gm) {
-        gm->bossEscaped = false;
+        gm->SetGameOverType(false);
         // Read before this: the reason needs the treasures as the day lost them. The restart
         // itself is counted by the restart button, not here.
         CommandPatterns::RestartDayCounted(*gm, true, false);
@@ -48,12 +48,12 @@ void GameOverPanel::Awake() {
         coins->SetText("0");
         coins->Commit();
     }
-    if (gm) gm->addonCoins = 0;
+    if (gm) gm->ResetAddonCoins();
 }
 
 void GameOverPanel::Start() {
     const GameManager* gm = GameManager::GetInstance();
-    Analytics::Log(engine::Format("day{0}_failed", gm ? gm->dayCount : 0));
+    Analytics::Log(engine::Format("day{0}_failed", gm ? gm->GetDayCount() : 0));
 }
 
 void GameOverPanel::Update() {

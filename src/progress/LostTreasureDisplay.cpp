@@ -16,17 +16,6 @@ void LostTreasureDisplay::Awake() {
     Instance = this;
     engine::Transform& t = GetTransform();
     t.SetLocalScale(t.LocalScale() * PanelManager::SizeRatio());
-    auto& hooks = GameManager::Hooks::Current();
-    hooks.refreshTreasureDisplay = []() -> engine::GameObject* {
-        LostTreasureDisplay* display = GetInstance();
-        if (!display) return nullptr;
-        display->UpdateDisplay();
-        return &display->GetGameObject();
-    };
-    hooks.treasureSprite = [](int index) -> engine::Sprite* {
-        LostTreasureDisplay* display = GetInstance();
-        return display ? display->GetTargetTreasureSprite(index) : nullptr;
-    };
 }
 
 void LostTreasureDisplay::Start() { UpdateDisplay(); }
@@ -34,14 +23,11 @@ void LostTreasureDisplay::Start() { UpdateDisplay(); }
 void LostTreasureDisplay::OnDestroy() {
     if (Instance.Get() != this) return;
     Instance.Reset();
-    auto& hooks = GameManager::Hooks::Current();
-    hooks.refreshTreasureDisplay = nullptr;
-    hooks.treasureSprite = nullptr;
 }
 
 void LostTreasureDisplay::UpdateDisplay() {
     const GameManager* gm = GameManager::GetInstance();
-    const int stolen = gm ? gm->stolenTreasures : 0;
+    const int stolen = gm ? gm->GetStolenTreasures() : 0;
     for (int i = 0; i < kTreasures; ++i) {
         engine::Sprite* sprite = treasures[static_cast<std::size_t>(i)].Get();
         if (!sprite) continue;

@@ -65,8 +65,8 @@ void NextDayPanel::Awake() {
     scaleToHidden = {0.1f, 0.1f, 0.1f};
 
     GameManager* gm = GameManager::GetInstance();
-    const int dailyScore = gm ? gm->dailyScore : 0;
-    const int addonCoins = gm ? gm->addonCoins : 0;
+    const int dailyScore = gm ? gm->GetDailyScore() : 0;
+    const int addonCoins = gm ? gm->GetAddonCoins() : 0;
     dailyCoins = CoinsForScore(dailyScore);
     engine::Log::Info("daily score: " + std::to_string(dailyScore));
     engine::Log::Info("daily coins: " + std::to_string(dailyCoins));
@@ -74,26 +74,26 @@ void NextDayPanel::Awake() {
     engine::Log::Info("total coins: " + std::to_string(dailyCoins + addonCoins));
 
     const AchievementManager* achievements = AchievementManager::GetInstance();
-    targetValues = {gm ? gm->dailyLostTreasures : 0, achievements ? achievements->GetDailyBalloons() : 0,
+    targetValues = {gm ? gm->GetDailyLostTreasures() : 0, achievements ? achievements->GetDailyBalloons() : 0,
                     achievements ? achievements->GetDailyPigs() : 0, dailyScore, dailyCoins + addonCoins};
 
     for (int i = 0; i < kLines; ++i) SetLineDepth(i, kLineHiddenZ);
 
     if (engine::TextLabel* title = titleLabel.Get()) {
-        title->SetText("stats for day " + std::to_string((gm ? gm->dayCount : 0) + 1) + "/40");
+        title->SetText("stats for day " + std::to_string((gm ? gm->GetDayCount() : 0) + 1) + "/40");
         title->Commit();
     }
 
     if (gm) {
         gm->ToggleScoreLabel(true);
-        gm->addonCoins = 0;
+        gm->ResetAddonCoins();
     }
     StartCoroutine(DisplayLabels());
 }
 
 void NextDayPanel::Start() {
     const GameManager* gm = GameManager::GetInstance();
-    Analytics::Log(engine::Format("day{0}_finished", gm ? gm->dayCount : 0));
+    Analytics::Log(engine::Format("day{0}_finished", gm ? gm->GetDayCount() : 0));
 }
 
 void NextDayPanel::Update() {

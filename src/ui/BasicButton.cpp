@@ -15,7 +15,7 @@ namespace hamfall {
 
 GameState BasicButton::CurrentGameState() {
     const GameManager* manager = GameManager::GetInstance();
-    return manager ? manager->State : GameState::MENU;
+    return manager ? manager->GetState() : GameState::MENU;
 }
 
 int BasicButton::ImageId(const engine::Sprite* sprite, const std::string& name) {

@@ -2,12 +2,13 @@
 
 #include "game/GameManager.h"
 #include "game/PlayState.h"
+#include "game/Spawn.h"
 
 namespace hamfall {
 
 void ButtonDebugEndgame::OnButtonPress() {
-    if (GameManager* gm = GameManager::GetInstance()) gm->dayCount = kLastOrdinaryDay;
-    if (const auto& set = GameManager::Hooks::Current().setPlayState) set(PlayState::NEXTDAY);
+    if (GameManager* gm = GameManager::GetInstance()) gm->EditProgress().SetDayCount(kLastOrdinaryDay);
+    if (Spawn* spawner = Spawn::GetInstance()) spawner->currentPlayState = PlayState::NEXTDAY;
 }
 
 }  // namespace hamfall

@@ -2,11 +2,12 @@
 
 #include "game/GameManager.h"
 #include "game/PlayState.h"
+#include "game/Spawn.h"
 
 namespace hamfall {
 
 void ButtonDebugNextDay::OnButtonPress() {
-    if (const auto& set = GameManager::Hooks::Current().setPlayState) set(PlayState::NEXTDAY);
+    if (Spawn* spawner = Spawn::GetInstance()) spawner->currentPlayState = PlayState::NEXTDAY;
 }
 
 }  // namespace hamfall

@@ -14,8 +14,8 @@ void ButtonMenuWinner::OnButtonPress() {
         audio->RemoveSource("AMBIENT_CRICKETS", kAmbientFade);
     GameManager* gm = GameManager::GetInstance();
     if (gm) {
-        gm->isFirstRun = 0;
-        gm->dayCount += 1;
+        gm->ClearFirstRun();
+        gm->AdvanceDayCount();
         // Saved now: a later launch would otherwise load the final battle's day and offer to
         // play the won game on.
         gm->SavePrefs();

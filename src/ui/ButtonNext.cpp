@@ -35,7 +35,7 @@ void ButtonNext::Next() {
         engine::Log::Warning("No GameManager: the next day is skipped");
         return;
     }
-    gm->dailyRestarts = 0;
+    gm->SetDailyRestarts(0);
     engine::Handle<GameManager> manager(gm);
     auto panelRemoved = [manager] {
         if (GameManager* live = manager.Get()) live->NextDay();

@@ -12,7 +12,7 @@ void ButtonPlay::OnButtonPress() {
     buttonEnabled = false;
     HideButton();
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && (gm->dayCount != 0 || gm->stolenTreasures != 0)) {
+    if (gm && (gm->GetDayCount() != 0 || gm->GetStolenTreasures() != 0)) {
         ShowChildren("menulevel2");
     } else if (MenuScript* menu = MenuScript::Find()) {
         menu->ContinueGame();

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
+#include "game/Spawn.h"
 #include "ui/CommandPatterns.h"
 
 namespace hamfall {
@@ -18,15 +19,15 @@ engine::Event<float>& ButtonPracticeDone::GunPracticeEnded() {
 void ButtonPracticeDone::OnButtonPress() {
     if (CommandPatterns::PanelUp()) return;
     GameManager* gm = GameManager::GetInstance();
-    const GameManager::Hooks& hooks = GameManager::Hooks::Current();
     if (engine::GameObject::Find("Cheerleader")) {
         // The restarted day begins with a full dragon.
         GameManager::DestroyGarbage(engine::GameObject::FindGameObjectsWithTag("fly"));
-        if (hooks.updateDragonFlies) hooks.updateDragonFlies(kFliesAfterPractice);
+        GameManager::DragonFliesSet().Invoke(kFliesAfterPractice);
         if (gm) gm->SetFliesAfterPracticing(kFliesAfterPractice);
         if (Fluffy* dragon = Fluffy::GetInstance()) dragon->KillAnim();
     }
-    const bool gunPractice = hooks.playState && hooks.playState() == PlayState::PRACTICE_GUN;
+    const Spawn* spawner = Spawn::GetInstance();
+    const bool gunPractice = spawner && spawner->currentPlayState == PlayState::PRACTICE_GUN;
     if (gunPractice) GunPracticeEnded().Invoke(engine::Time::RealtimeSinceStartup());
     if (!gm) {
         engine::Log::Warning("No GameManager: the end of the practice is skipped");

@@ -93,7 +93,7 @@ GameManager* CommandPatterns::BeginBackToMenu(bool removeAmbient) {
     // The next scene ends the panels; the stack only has to forget them.
     if (PanelManager* pm = PanelManager::GetInstance()) pm->Reset();
     GameManager* gm = GameManager::GetInstance();
-    if (gm) gm->isFirstRun = 0;
+    if (gm) gm->ClearFirstRun();
     if (removeAmbient) RemoveAmbient();
     if (!gm) engine::Log::Warning("No GameManager: the way back to the menu is skipped");
     return gm;
@@ -108,9 +108,9 @@ void CommandPatterns::RemoveAmbient() {
 
 void CommandPatterns::RestartDayCounted(GameManager& gm, bool delayedStart, bool countRestart) {
     // RestartDay keeps a count of its own; whether this restart counts is the command's to say.
-    const int restarts = gm.dailyRestarts;
+    const int restarts = gm.GetDailyRestarts();
     gm.RestartDay(delayedStart);
-    gm.dailyRestarts = restarts + (countRestart ? 1 : 0);
+    gm.SetDailyRestarts(restarts + (countRestart ? 1 : 0));
 }
 
 void CommandPatterns::RestartTheDay(bool restartDay, bool countRestart) {
@@ -122,7 +122,7 @@ void CommandPatterns::RestartTheDay(bool restartDay, bool countRestart) {
     if (restartDay) {
         RestartDayCounted(*gm, true, countRestart);
     } else if (countRestart) {
-        gm->dailyRestarts += 1;
+        gm->CountRestart();
     }
     engine::Handle<GameManager> manager(gm);
     auto start = [manager] {

@@ -24,7 +24,7 @@ void MenuButtonContinue::Start() {
 }
 
 bool MenuButtonContinue::CanContinue(const GameManager* gm) {
-    return gm && gm->dayCount > 0 && gm->stolenTreasures <= kLastTreasure && gm->dayCount <= kLastDay;
+    return gm && gm->GetDayCount() > 0 && gm->GetStolenTreasures() <= kLastTreasure && gm->GetDayCount() <= kLastDay;
 }
 
 void MenuButtonContinue::OnButtonPress() {

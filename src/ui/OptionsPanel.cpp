@@ -72,7 +72,7 @@ void OptionsPanel::UpdateSfxVolume(float v, bool updating) {
 }
 
 void OptionsPanel::SetViolence(int wannaseesomeblood) {
-    if (GameManager* gm = GameManager::GetInstance()) gm->violence = wannaseesomeblood;
+    if (GameManager* gm = GameManager::GetInstance()) gm->SetViolence(wannaseesomeblood);
 }
 
 void OptionsPanel::ApplyControlMode(int index) {

@@ -37,8 +37,8 @@ bool PauseOnFocusLoss::PauseNow() {
     PanelManager* panels = PanelManager::GetInstance();
     if (!gm || !panels) return true;
     // Paused already (a panel, a question): it stays so until the player resumes.
-    if (gm->State == GameState::PAUSED || gm->State == GameState::MENU) return true;
-    if (gm->State != GameState::PLAYING) return false;
+    if (gm->GetState() == GameState::PAUSED || gm->GetState() == GameState::MENU) return true;
+    if (gm->GetState() != GameState::PLAYING) return false;
     engine::Log::Info(reason);
     panels->ShowPanel("PausePanel");
     return true;

@@ -46,9 +46,9 @@ void Radio::Start() {
 
 void Radio::OnPress(const engine::Touch& /*touch*/) {
     const GameManager* manager = GameManager::GetInstance();
-    const bool hasAmmo = manager && groupIndex >= 0 && groupIndex < static_cast<int>(manager->ammunition.size()) &&
-                         manager->ammunition[groupIndex] > 0;
-    if (!disabled && hasAmmo && manager->State != GameState::PAUSED) {
+    const bool hasAmmo = manager && groupIndex >= 0 && groupIndex < static_cast<int>(manager->GetAmmunition().size()) &&
+                         manager->GetAmmunition()[groupIndex] > 0;
+    if (!disabled && hasAmmo && manager->GetState() != GameState::PAUSED) {
         if (RadioGroup* group = containerScript.Get()) group->Clicked(groupIndex);
     }
     // The hand has shown the way once the radio is touched, whatever came of it.

@@ -7,36 +7,33 @@
 
 namespace hamfall {
 
-engine::Handle<RadioGroup> RadioGroup::hookedGroup;
+engine::Handle<RadioGroup> RadioGroup::arrowButtons;
 
 void RadioGroup::Awake() {
     Manager = GameManager::GetInstance();
-    // The game manager reaches the selector through its hooks while one is on screen.
-    engine::Handle<RadioGroup> self = this;
-    auto& hooks = GameManager::Hooks::Current();
-    hooks.enableArrowButton = [self](int kind) {
-        if (RadioGroup* g = self.Get())
-            if (Radio* radio = g->At(kind)) radio->Enable();
-    };
-    hooks.updateArrowLabel = [self](int kind) {
-        if (RadioGroup* g = self.Get()) g->UpdateRadioLabel(kind);
-    };
-    hooks.clickArrowButton = [self](int kind) {
-        RadioGroup* g = self.Get();
-        if (!g || !g->At(kind)) return false;
-        g->Clicked(kind);
-        return true;
-    };
-    hookedGroup = self;
+    // The game drives the selector made last while it lives.
+    arrowButtons = this;
 }
 
 void RadioGroup::OnDestroy() {
-    if (hookedGroup.Get() != this) return;
-    hookedGroup.Reset();
-    auto& hooks = GameManager::Hooks::Current();
-    hooks.enableArrowButton = nullptr;
-    hooks.updateArrowLabel = nullptr;
-    hooks.clickArrowButton = nullptr;
+    if (arrowButtons.Get() == this) arrowButtons.Reset();
+}
+
+void RadioGroup::EnableButton(int index) {
+    if (Radio* radio = At(index)) radio->Enable();
+}
+
+bool RadioGroup::ClickButton(int index) {
+    if (!At(index)) return false;
+    Clicked(index);
+    return true;
+}
+
+bool RadioGroup::ButtonPosition(int index, engine::Vector3& out) const {
+    const Radio* radio = At(index);
+    if (!radio) return false;
+    out = radio->GetPosition();
+    return true;
 }
 
 Radio* RadioGroup::At(int index) const {
@@ -51,7 +48,8 @@ void RadioGroup::Start() {
         Radio* radio = At(i);
         if (!radio) continue;
         radio->SetGroupIndex(i);
-        const int count = manager && i < static_cast<int>(manager->ammunition.size()) ? manager->ammunition[i] : -1;
+        const int count =
+            manager && i < static_cast<int>(manager->GetAmmunition().size()) ? manager->GetAmmunition()[i] : -1;
         if (count == -1) {
             radio->Disable();
             radio->SetLabel(std::string());
@@ -75,15 +73,15 @@ void RadioGroup::Clicked(int index) {
 void RadioGroup::UpdateRadioLabel(int index) {
     const GameManager* manager = Manager.Get();
     Radio* radio = At(index);
-    if (!manager || !radio || index >= static_cast<int>(manager->ammunition.size())) return;
-    radio->SetLabel(manager->ammunition[index]);
+    if (!manager || !radio || index >= static_cast<int>(manager->GetAmmunition().size())) return;
+    radio->SetLabel(manager->GetAmmunition()[index]);
 }
 
 void RadioGroup::SetUpgrades() {
     const GameManager* manager = Manager.Get();
     if (!manager) return;
-    for (int i = 0; i < static_cast<int>(manager->arrowUpgradeStatus.size()); ++i)
-        if (manager->arrowUpgradeStatus[i] == 1)
+    for (int i = 0; i < static_cast<int>(manager->GetArrowUpgradeStatus().size()); ++i)
+        if (manager->GetArrowUpgradeStatus()[i] == 1)
             if (Radio* radio = At(i)) radio->SetUpgrade();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Vector3.h"
 
 #include <vector>
 
@@ -26,6 +27,15 @@ public:
     void UpdateRadioLabel(int index);
     /// Shows the upgraded images of every upgraded kind.
     void SetUpgrades();
+    /// Enables the button of a kind, if there is one.
+    void EnableButton(int index);
+    /// Clicks the button of a kind; false when there is no such button.
+    bool ClickButton(int index);
+    /// The position of the button of a kind; false when there is no such button.
+    bool ButtonPosition(int index, engine::Vector3& out) const;
+
+    /// The game's arrow buttons: the group made last, while it lives; nullptr when none does.
+    static RadioGroup* GetArrowButtons() { return arrowButtons.Get(); }
 
     void Awake() override;
     void Start() override;
@@ -34,8 +44,7 @@ public:
 
 private:
     Radio* At(int index) const;
-    /// The group whose members the game manager's hooks call.
-    static engine::Handle<RadioGroup> hookedGroup;
+    static engine::Handle<RadioGroup> arrowButtons;
 };
 
 }  // namespace hamfall

@@ -6,7 +6,7 @@ namespace hamfall {
 
 void ViolenceSwitch::Start() {
     BasicSwitch::Start();
-    if (const GameManager* manager = GameManager::GetInstance(); manager && manager->violence == 1) SetState(true);
+    if (const GameManager* manager = GameManager::GetInstance(); manager && manager->GetViolence() == 1) SetState(true);
 }
 
 void ViolenceSwitch::OnButtonPress() {

@@ -59,7 +59,7 @@ protected:
         pigShots.clear();
         engine::Physics::SetGravity({0, 0, 0});
         gm = GameManager::Create();
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         // Plain days at speed 1: balloons put at the lift's balance hold still.
         spawn = testing::CreateIdleSpawner();
         testing::CreateProbedEffects("ArrowTest/FX", kEffects);
@@ -74,7 +74,6 @@ protected:
         engine::Physics::SetGravity({0, -981, 0});
         engine::ParticlePool::Reset();
         heard.clear();
-        GameManager::Hooks::Reset();
         store.reset();
     }
 
@@ -155,8 +154,8 @@ TEST_F(ArrowTest, AHeavyArrowBurstsTwoSmallBalloonsAndWeldsIntoTheThird) {
     EXPECT_TRUE(arrow->GetGameObject().GetComponent<engine::Rigidbody>()->UseGravity());
     EXPECT_FALSE(arrow->GetGameObject().GetComponent<engine::Collider>()->Enabled()) << "a stuck arrow hits nothing";
     EXPECT_EQ(Labels(), (std::vector<std::string>{"50", "55", "120"}));
-    EXPECT_EQ(gm->dailyScore, 225);
-    EXPECT_NEAR(gm->scoreMultiplier, 1.3f, 1e-5);
+    EXPECT_EQ(gm->GetDailyScore(), 225);
+    EXPECT_NEAR(gm->GetScoreMultiplier(), 1.3f, 1e-5);
     EXPECT_EQ(combos, (std::vector<int>{2}));
     EXPECT_EQ(shotKinds, (std::vector<int>{4, 4}));
     EXPECT_EQ(spawn->shootCounter, shots + 1) << "one accuracy entry for the shot";
@@ -172,7 +171,7 @@ TEST_F(ArrowTest, AnArrowWithNoPowerLeftIsSpentOnItsBalloon) {
     Steps(20);
     EXPECT_FALSE(balloon);
     EXPECT_FALSE(arrow) << "spent at once";
-    EXPECT_EQ(gm->dailyScore, 50);
+    EXPECT_EQ(gm->GetDailyScore(), 50);
     EXPECT_TRUE(combos.empty()) << "one balloon is no combo";
     EXPECT_EQ(spawn->shootCounter, shots + 1);
 }
@@ -185,13 +184,13 @@ TEST_F(ArrowTest, EightBalloonsOrMoreReportTheOctupleComboOnly) {
 }
 
 TEST_F(ArrowTest, AMissEndsTheRunAndCountsAsAMiss) {
-    gm->scoreMultiplier = 1.5f;
-    gm->balloonsInARow = 5;
+    gm->EditProgress().SetScoreMultiplier(1.5f);
+    gm->EditProgress().SetBalloonsInARow(5);
     const int shots = spawn->shootCounter;
     engine::Handle<Arrow> arrow = Shoot("Arrows/normal", 1900);
     Steps(10);
     EXPECT_FALSE(arrow);
-    EXPECT_EQ(gm->scoreMultiplier, 1);
+    EXPECT_EQ(gm->GetScoreMultiplier(), 1);
     EXPECT_EQ(spawn->shootCounter, shots + 1);
     EXPECT_EQ(spawn->accuracy[static_cast<std::size_t>(shots % 10)], 0);
 }
@@ -214,7 +213,7 @@ TEST_F(ArrowTest, AFireArrowBurnsItsBalloonDownAndScoresItAgain) {
     Steps(50);  // the second tick bursts it
     EXPECT_FALSE(handle);
     EXPECT_FALSE(arrow) << "the callback ends the arrow";
-    EXPECT_EQ(gm->dailyScore, 150 + 165) << "the same hit again at the raised multiplier";
+    EXPECT_EQ(gm->GetDailyScore(), 150 + 165) << "the same hit again at the raised multiplier";
     EXPECT_EQ(shotKinds, (std::vector<int>{2}));
 }
 
@@ -242,7 +241,7 @@ TEST_F(ArrowTest, PigsScoreByHowFastTheyFall) {
         Pig* pig = MakePig(800, c.fall);
         engine::Handle<Arrow> arrow = Shoot("Arrows/normal", 600);
         Steps(6);
-        EXPECT_EQ(gm->dailyScore, c.score);
+        EXPECT_EQ(gm->GetDailyScore(), c.score);
         EXPECT_EQ(pigShots, (std::vector<std::string>{c.report}));
         EXPECT_EQ(pig->hitCounter, 1);
         ASSERT_TRUE(arrow);
@@ -258,7 +257,7 @@ TEST_F(ArrowTest, AFireArrowTurnsAPigIntoHamAndBloodFollowsTheOption) {
     EXPECT_FALSE(pig->isAlive);
     EXPECT_EQ(fire->goodHits, 1);
 
-    gm->violence = 1;
+    gm->SetViolence(1);
     Pig* second = MakePig(800, 0);
     second->GetTransform().SetPosition({800, 900, 0});
     Shoot("Arrows/normal", 600, 900);
@@ -280,7 +279,7 @@ TEST_F(ArrowTest, FireballsBurstBalloonsForTwoHundredAHitPoint) {
     Steps(10);
     EXPECT_FALSE(bigHandle);
     EXPECT_FALSE(bossHandle);
-    EXPECT_EQ(gm->dailyScore, 800);
+    EXPECT_EQ(gm->GetDailyScore(), 800);
     EXPECT_EQ(Played("BALLEXPL_BIG_NORM_MULTI"), 0) << "no burst effect of a fireball on a big balloon";
     EXPECT_EQ(Played("BALLEXPL_BOSS"), 1);
     EXPECT_EQ(spawn->shootCounter, shots) << "the dragon's shots are not the player's accuracy";
@@ -293,7 +292,7 @@ TEST_F(ArrowTest, AnObstacleScoresNothingAndTakesTheArrowBehindIt) {
     rock->AddComponent<engine::BoxCollider>()->SetSize({100, 300, 40});
     Arrow* arrow = Shoot("Arrows/normal", 600);
     Steps(6);
-    EXPECT_EQ(gm->dailyScore, 0);
+    EXPECT_EQ(gm->GetDailyScore(), 0);
     EXPECT_TRUE(Labels().empty());
     EXPECT_FALSE(arrow->isActive);
     EXPECT_EQ(arrow->GetTransform().Position().z, Arrow::kObstacleZ);
@@ -307,7 +306,7 @@ TEST_F(ArrowTest, APlatformScoresFiveAPowerPointAndHoldsTheArrow) {
     platform->AddComponent<engine::BoxCollider>()->SetSize({100, 40, 40});
     Arrow* arrow = Shoot("Arrows/metal", 600);
     Steps(6);
-    EXPECT_EQ(gm->dailyScore, arrow->HP * 5);
+    EXPECT_EQ(gm->GetDailyScore(), arrow->HP * 5);
     EXPECT_EQ(platform->GetComponents<engine::FixedJoint>().size(), 1u);
 }
 
@@ -331,7 +330,7 @@ TEST_F(ArrowTest, AMultiFanIsScoredAsOneShotByItsParkedParent) {
     EXPECT_FALSE(handle) << "gone once out of the view with every child reported";
     EXPECT_EQ(combos, (std::vector<int>{3}));
     EXPECT_EQ(spawn->shootCounter, shots + 1);
-    EXPECT_EQ(gm->dailyScore, 50 + 55 + 60);
+    EXPECT_EQ(gm->GetDailyScore(), 50 + 55 + 60);
 }
 
 TEST_F(ArrowTest, AFanChildThatWeldsHandsItsBalloonsToTheParentWithoutAComboOfItsOwn) {

@@ -171,7 +171,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         engine::ParticlePool::Reset();
         engine::Random::Reset();
         engine::Audio::OpenSilent();
@@ -860,7 +859,7 @@ TEST_F(BalloonPigTest, APigCarriesOneOfItsSevenTreasuresAndLeavesAboveTheTop) {
         Steps(1);
     }
     EXPECT_FALSE(object);
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
 }
 
 // ---- Treasures ----------------------------------------------------------------------------------
@@ -879,12 +878,12 @@ TEST_F(BalloonPigTest, ADroppedTreasureDoesNotCountForASecondThenIsStolenAboveTh
     RunUntil(dropped + 0.98f);
     ASSERT_TRUE(treasure);
     EXPECT_TRUE(treasure->ActiveInHierarchy() && !treasure->IsDestroyed());
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     RunUntil(dropped + 1.04f);
     EXPECT_TRUE(!treasure || treasure->IsDestroyed());
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
     Steps(3);
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
 }
 
 TEST_F(BalloonPigTest, ATreasureThatFallsBackWithinItsGraceIsNotStolen) {
@@ -898,7 +897,7 @@ TEST_F(BalloonPigTest, ATreasureThatFallsBackWithinItsGraceIsNotStolen) {
     o->GetTransform().SetPosition({500, static_cast<float>(top) - 100, 0});
     Steps(100);
     EXPECT_TRUE(t->isActive);
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
 }
 
 // ---- The helpers of the templates ------------------------------------------------------------------

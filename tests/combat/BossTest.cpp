@@ -121,10 +121,7 @@ protected:
         RegisterFormationTemplates();
         RegisterBossTemplates();
     }
-    void TearDown() override {
-        WorldTest::TearDown();
-        GameManager::Hooks::Reset();
-    }
+    void TearDown() override { WorldTest::TearDown(); }
     static GameObject* Make(const std::string& name) {
         return engine::Instantiate(engine::Resources::Load(BossPath(name)), kBossEntry, {});
     }
@@ -447,13 +444,13 @@ TEST_F(BossEscape, AShipAboveTwoThousandStealsEverythingOnceAndGoesWithItsUnit) 
     // Just under the line nothing happens.
     ship->GetTransform().SetLocalPosition({0, 1999, 0});
     Frames(1);
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     ASSERT_TRUE(unit.Get());
 
     LogCapture log;
     ship->GetTransform().SetLocalPosition({0, 2100, 0});
     Frames(1, 0.1);  // five fixed steps in one frame, before the unit is gone
-    EXPECT_EQ(gm->stolenTreasures, 8);
+    EXPECT_EQ(gm->GetStolenTreasures(), 8);
     EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
                             [](const auto& l) { return l.text == "ALL TREASURES STOLEN"; }),
               1);
@@ -470,7 +467,7 @@ TEST_F(BossEscape, TheTwoBallShipSaysWhereItEscaped) {
     LogCapture log;
     Part(*root, "Ship")->GetTransform().SetLocalPosition({0, 2100, 0});
     Frames(1);
-    EXPECT_EQ(gm->stolenTreasures, 8);
+    EXPECT_EQ(gm->GetStolenTreasures(), 8);
     EXPECT_TRUE(log.Contains(LogLevel::Info,
                              "Boss steals all treasure! Boss: BigBoss2Ball(Clone), LocalPosition: (0.0, 2100.0, 0.0)"));
 }
@@ -488,10 +485,10 @@ protected:
             spawner = GameObject::Create("Spawner")->AddComponent<Spawn>();
             spawner->DayDefaults = std::vector<DayPrefs>(40, day);
         }
-        gm->dayCount = 4;
+        gm->EditProgress().SetDayCount(4);
         spawner->ResetDay();
         spawner->currentPlayState = PlayState::BOSS;
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
         top = Trigger("TopTrigger", View::TopEdge() + 300.0f);
         top->AddComponent<TopTrigger>();
@@ -528,8 +525,8 @@ TEST_F(BossFight, TheDaysBossClimbsUnderItsBalloonsAndEscapingStealsEverything) 
 
     RunUntil([&] { return !boss.Get(); });
     EXPECT_FALSE(boss.Get()) << "the top trigger removes the whole unit";
-    EXPECT_EQ(gm->stolenTreasures, 8);
-    EXPECT_TRUE(gm->bossEscaped);
+    EXPECT_EQ(gm->GetStolenTreasures(), 8);
+    EXPECT_TRUE(gm->GetGameOverType());
     EXPECT_NE(spawner->currentPlayState, PlayState::NEXTDAY);
 }
 
@@ -558,14 +555,14 @@ TEST_F(BossFight, AShipWithEveryBalloonBurstFallsThroughTheBottomAndWinsTheDay) 
     const engine::Handle<GameObject> boss = bosses[0];
     Frames(30);
     LogCapture log;
-    const int before = gm->dailyScore;
+    const int before = gm->GetDailyScore();
     for (Balloon* b : bosses[0]->GetComponentsInChildren<Balloon>()) b->DestroyBalloon();
     RunUntil([&] { return !boss.Get(); });
     EXPECT_FALSE(boss.Get());
     EXPECT_TRUE(log.Contains("BottomTrigger: the boss fell; the day is won"));
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     // 4 × 500 + 500 for the ship; pigs that fall out before it add 300 each.
-    const int gained = gm->dailyScore - before;
+    const int gained = gm->GetDailyScore() - before;
     EXPECT_GE(gained, 2500);
     EXPECT_EQ((gained - 2500) % BottomTrigger::kPigPoints, 0);
     EXPECT_EQ(static_cast<int>(spawner->currentPlayState), static_cast<int>(PlayState::NEXTDAY));

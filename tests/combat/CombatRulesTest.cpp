@@ -52,19 +52,18 @@ protected:
         store = std::make_unique<testing::TempStore>("hamfall-combat-rules");
         ASSERT_TRUE(store->Opened());
         engine::Screen::SetSize(2048, 1536);
-        GameManager::Hooks::Reset();
         {
             World::BuildScope scope;
             testing::CreateReferenceCamera();
         }
         TouchManager::Create();
         gm = GameManager::Create();
-        gm->State = GameState::PLAYING;
-        gm->defaultControl = false;
+        gm->SetState(GameState::PLAYING);
+        gm->SetControl(false);
         // Heavy arrows only: one of them bursts the plain formation's big balloon.
-        gm->ammunition = {0, -1, -1, -1, 5};
-        gm->arrowUpgradeStatus = {0, 0, 0, 0, 0};
-        gm->currentArrowType = 4;
+        gm->EditProgress().SetAmmunition({0, -1, -1, -1, 5});
+        gm->EditProgress().SetArrowUpgradeStatus({0, 0, 0, 0, 0});
+        gm->EditProgress().SetArrowType(4);
         // An idle day script: only the formation the test sends flies.
         spawn = testing::CreateIdleSpawner();
         RegisterBalloonTemplates();
@@ -82,7 +81,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::Screen::SetSize(1920, 1080);
-        GameManager::Hooks::Reset();
         pigKilled.Reset();
         store.reset();
     }
@@ -145,10 +143,10 @@ TEST_F(CombatRulesTest, ADragFiresAtAFormationsBalloonAndItsFallenPigPaysAtTheBo
     }
     EXPECT_FLOAT_EQ(gun->rotateRatio, 1);
     EXPECT_FLOAT_EQ(gun->GetTransform().LocalPosition().x, 125) << "a full pull slides the handle back";
-    const int scoreBeforeShot = gm->dailyScore;
+    const int scoreBeforeShot = gm->GetDailyScore();
     Input::QueueFingerUp(1, pull);
     Frame();
-    EXPECT_EQ(gm->ammunition[4], 4) << "one heavy arrow used";
+    EXPECT_EQ(gm->GetAmmunition()[4], 4) << "one heavy arrow used";
     std::vector<GameObject*> arrows = GameObject::FindGameObjectsWithTag("arrow");
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_NEAR(arrows[0]->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), speed, 1)
@@ -157,19 +155,19 @@ TEST_F(CombatRulesTest, ADragFiresAtAFormationsBalloonAndItsFallenPigPaysAtTheBo
     // The arrow bursts the balloon; the pig loses its lift and falls.
     for (int i = 0; i < 60 && balloon; ++i) Frame();
     EXPECT_FALSE(balloon) << "the arrow bursts the balloon";
-    EXPECT_GT(gm->dailyScore, scoreBeforeShot) << "the burst scores";
+    EXPECT_GT(gm->GetDailyScore(), scoreBeforeShot) << "the burst scores";
     EXPECT_FLOAT_EQ(formation->GetTransform().Position().z, -40) << "its last balloon is gone";
 
     // Falling, the pig panics and throws its treasure up and to the left.
     bool dropped = false;
     float lowest = pigObject->GetTransform().Position().y;
-    int scoreBeforeBottom = gm->dailyScore;
+    int scoreBeforeBottom = gm->GetDailyScore();
     int gainedAtBottom = -1;
     for (int i = 0; i < 600 && pigObject; ++i) {
-        scoreBeforeBottom = gm->dailyScore;
+        scoreBeforeBottom = gm->GetDailyScore();
         Frame();
         if (!pigObject) {
-            gainedAtBottom = gm->dailyScore - scoreBeforeBottom;
+            gainedAtBottom = gm->GetDailyScore() - scoreBeforeBottom;
             break;
         }
         lowest = std::min(lowest, pigObject->GetTransform().Position().y);

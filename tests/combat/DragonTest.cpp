@@ -29,7 +29,6 @@
 #include "game/IDragonPresence.h"
 #include "game/Spawn.h"
 
-#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -62,9 +61,8 @@ protected:
     }
     // A game manager on day 4, the sounds the dragon and flies play, and a spawner in play.
     void BuildScene() {
-        ResetHooks();
         gm = GameManager::Create();
-        gm->dayCount = 3;
+        gm->EditProgress().SetDayCount(3);
         World::BuildScope scope;
         auto* audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
         for (const std::string& id : kSounds) {
@@ -77,11 +75,9 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        ResetHooks();
         engine::Random::Reset();
         store.reset();
     }
-    static void ResetHooks() { testing::ResetGameHooks(); }
 
     // The scene's dragon and meter with `flies`, started; the day script itself stays idle.
     Fluffy* MakeDragon(int flies) {
@@ -213,7 +209,7 @@ TEST_F(DragonTest, TheDragonFiresOnlyOnItsDaysAndInPlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
         SCOPED_TRACE(static_cast<int>(c.state));
-        gm->dayCount = c.day;
+        gm->EditProgress().SetDayCount(c.day);
         spawner->currentPlayState = c.state;
         dragon->flies = 12;
         dragon->ableToFire = true;
@@ -327,7 +323,7 @@ TEST_F(DragonTest, FliesClimbWeaveAndEscapeAboveTheView) {
 TEST_F(DragonTest, ClipsQueueAndPlayAtTheEventFrames) {
     Fluffy* dragon = MakeDragon(0);
     engine::Random::Script({0.0f});
-    GameManager::Hooks::Current().playDragonClip("laugh1");
+    GameManager::DragonClip().Invoke("laugh1");
     dragon->PlayClip(std::vector<std::string>{"cheer1", "cheer2"});
     EXPECT_EQ(dragon->clipQueue, (std::vector<std::string>{"laugh1", "cheer1"}));
     EXPECT_EQ(dragon->lastPlayedClip, "idle");
@@ -350,7 +346,7 @@ TEST_F(DragonTest, TheFirstDaysFreeFliesAreKeptAndNeverCostOwnedOnes) {
         BuildScene();
         gm->SetNumberOfFliesAndUpdate(c.owned);
         Fluffy* dragon = MakeDragon(c.owned);
-        GameManager::Hooks::Current().updateDragonFlies(c.handed);
+        GameManager::DragonFliesSet().Invoke(c.handed);
         EXPECT_EQ(dragon->flies, c.expected);
         EXPECT_EQ(gm->GetFlies(), c.expected);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("flies"), c.expected);
@@ -364,7 +360,7 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
     Steps(1);
     spawner->SetEnabled(false);
     Fluffy* dragon = o->GetComponent<Fluffy>();
-    GameManager::Hooks::Current().updateDragonFlies(42);
+    GameManager::DragonFliesSet().Invoke(42);
     EXPECT_TRUE(dragon->isLoaded);
     dragon->OnDragonTouched();
     EXPECT_EQ(dragon->flies, 32);
@@ -372,7 +368,7 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
     EXPECT_EQ(gm->GetFlies(), 5) << "the practice's flies stay the practice's";
 
     // The practice's ready button: eight flies, and the pulse stops.
-    GameManager::Hooks::Current().updateDragonFlies(8);
+    GameManager::DragonFliesSet().Invoke(8);
     EXPECT_TRUE(dragon->isPulsating);
     dragon->KillAnim();
     EXPECT_FALSE(dragon->isPulsating);
@@ -399,8 +395,8 @@ TEST_F(DragonTest, PracticeFliesAreLentAndThePulseStopsBelowTen) {
     // A gone dragon leaves no hook behind.
     engine::Destroy(o);
     World::Get().FlushDestroyed();
-    EXPECT_FALSE(GameManager::Hooks::Current().playDragonClip);
-    EXPECT_FALSE(GameManager::Hooks::Current().updateDragonFlies);
+    EXPECT_EQ(GameManager::DragonClip().Count(), 0u);
+    EXPECT_EQ(GameManager::DragonFliesSet().Count(), 0u);
     // Without a dragon the day's set-up only switches the object it found.
     GameObject* cheerleader = GameObject::Create("Cheerleader");
     engine::Installed<IDragonPresence>::Get().ShowDragon(*cheerleader, false);

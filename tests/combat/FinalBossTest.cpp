@@ -26,7 +26,6 @@
 #include "game/IFinalBoss.h"
 #include "game/Spawn.h"
 
-#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -60,13 +59,12 @@ protected:
         WorldTest::SetUp();
         store = std::make_unique<testing::TempStore>("hamfall-finalboss");
         ASSERT_TRUE(store->Opened());
-        ResetHooks();
         FinalBossSettings::SetCurrent(FinalBossSettings::Load(engine::GamePaths::Content("finalboss.json")));
         RegisterBalloonTemplates();
         RegisterFormationTemplates();
         RegisterFinalBossTemplates();
         gm = GameManager::Create();
-        gm->dayCount = 40;
+        gm->EditProgress().SetDayCount(40);
         GameObject::Create("Anchor_MC")->GetTransform().SetPosition({1024, 768, 0});
         {
             World::BuildScope scope;
@@ -76,7 +74,7 @@ protected:
             spawner->DayDefaults = std::vector<DayPrefs>(40, day);
         }
         spawner->ResetDay();
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
         spawner->BringTheKing();
         GameObject* king = GameObject::FindWithTag(tags::kFinalBoss);
@@ -87,12 +85,10 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        ResetHooks();
         engine::Random::Reset();
         engine::Audio::OpenSilent();
         store.reset();
     }
-    static void ResetHooks() { testing::ResetGameHooks(); }
     // Bursts the boss's next balloon as an arrow would.
     void Burst() {
         ASSERT_GT(boss->BalloonCount(), 0);
@@ -218,7 +214,7 @@ TEST_F(FinalBossTest, TheWrecksExitTakesItsDistanceOverEightyAtMostSixSecondsThe
 
         Frames(FramesFor(c.seconds) - 5);
         EXPECT_GT(Local().x, FinalBoss::kExitTarget.x + 1) << "still on its way";
-        EXPECT_EQ(gm->State, GameState::PLAYING);
+        EXPECT_EQ(gm->GetState(), GameState::PLAYING);
         EXPECT_EQ(spawner->currentPlayState, PlayState::FINAL_BOSS) << "time running out did nothing";
         EXPECT_FALSE(boss->GetGameObject().IsDestroyed());
 
@@ -226,7 +222,7 @@ TEST_F(FinalBossTest, TheWrecksExitTakesItsDistanceOverEightyAtMostSixSecondsThe
         EXPECT_NEAR(Local().x, FinalBoss::kExitTarget.x, 0.5f);
         EXPECT_NEAR(Local().y, FinalBoss::kExitTarget.y, 0.5f);
         EXPECT_FALSE(boss->escaping);
-        EXPECT_EQ(gm->State, GameState::TRANSITION) << "on to the winner scene";
+        EXPECT_EQ(gm->GetState(), GameState::TRANSITION) << "on to the winner scene";
         // Saved before the winner scene, so that a quit there does not offer the battle again.
         ASSERT_TRUE(store->Reopen());
         EXPECT_EQ(engine::PlayerPrefs::GetInt("lastDay"), 41);
@@ -296,7 +292,7 @@ TEST_F(FinalBossTest, WhenTimeRunsOutTheUndefeatedBossFleesAndTheBattleIsLost) {
     EXPECT_FALSE(boss->GetGameObject().IsDestroyed());
     Frames(8);
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag(tags::kFinalBoss).empty()) << "cleared away once out of view";
-    EXPECT_EQ(gm->State, GameState::PLAYING) << "no winner scene";
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING) << "no winner scene";
 }
 
 }  // namespace

@@ -60,25 +60,23 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::Screen::SetSize(1920, 1080);
-        GameManager::Hooks::Reset();
         store.reset();
     }
 
     void Build(bool modeOne) {
         World::Reset();
         engine::Log::SetEchoToStderr(false);
-        GameManager::Hooks::Reset();
         {
             World::BuildScope scope;
             testing::CreateReferenceCamera();
         }
         TouchManager::Create();
         gm = GameManager::Create();
-        gm->State = GameState::PLAYING;
-        gm->defaultControl = modeOne;
-        gm->ammunition = {10, -1, -1, -1, -1};
-        gm->arrowUpgradeStatus = {0, 0, 0, 0, 0};
-        gm->currentArrowType = 0;
+        gm->SetState(GameState::PLAYING);
+        gm->SetControl(modeOne);
+        gm->EditProgress().SetAmmunition({10, -1, -1, -1, -1});
+        gm->EditProgress().SetArrowUpgradeStatus({0, 0, 0, 0, 0});
+        gm->EditProgress().SetArrowType(0);
         spawn = GameObject::Create("Spawner")->AddComponent<Spawn>();
         spawn->currentPlayState = PlayState::PLAYING;
         spawn->nextUnit = spawn->nextAddon = spawn->nextFly = 1e9f;  // no enemies in the way
@@ -154,7 +152,7 @@ TEST_F(GunTest, ModeZeroPullsBackLikeABowAndFiresAwayFromThePull) {
     EXPECT_NEAR(v.Magnitude(), arrows[0]->GetComponent<Arrow>()->ArrowSpeed, 1);
     EXPECT_NEAR(Norm(arrows[0]->GetTransform().EulerAngles().z), 315, 0.01);
     EXPECT_EQ(arrows[0]->GetTransform().Position().z, GunHandler::kLaunchZ);
-    EXPECT_EQ(gm->ammunition[0], 9);
+    EXPECT_EQ(gm->GetAmmunition()[0], 9);
     EXPECT_FALSE(gun->readyToFire);
 }
 
@@ -220,7 +218,7 @@ TEST_F(GunTest, TheOptionsSwitchTheModeOfTheLiveGun) {
     auto* tm = TouchManager::GetInstance();
     OptionsPanel::ApplyControlMode(1);
     EXPECT_FALSE(tm->IsRegistered("GunHandle"));
-    gm->defaultControl = true;
+    gm->SetControl(true);
     // A free finger now aims the gun.
     Drag({500, 800}, {500, 1100}, false);
     EXPECT_TRUE(gun->isMouseDown);
@@ -231,7 +229,7 @@ TEST_F(GunTest, TheOptionsSwitchTheModeOfTheLiveGun) {
     engine::Destroy(handle);
     Frame();
     EXPECT_FALSE(tm->IsRegistered("GunHandle"));
-    EXPECT_FALSE(GameManager::Hooks::Current().loadArrow) << "the hooks go with the gun";
+    EXPECT_EQ(GameManager::ArrowTypeSet().Count(), 0u) << "the subscriptions go with the gun";
 }
 
 TEST_F(GunTest, InModeZeroAFingerBesideTheGunDoesNotAim) {
@@ -256,7 +254,7 @@ TEST_F(GunTest, ReleasesThatFireNothingStillStartTheReload) {
         spawn->currentPlayState = c.play;
         Drag(kOnGun, c.to);
         EXPECT_TRUE(Arrows().empty());
-        EXPECT_EQ(gm->ammunition[0], 10);
+        EXPECT_EQ(gm->GetAmmunition()[0], 10);
         EXPECT_FALSE(gun->readyToFire);
     }
 }
@@ -295,7 +293,7 @@ TEST_F(GunTest, AReleaseWhileReloadingFiresNothing) {
     ASSERT_EQ(Arrows().size(), 1u);
     Drag(kOnGun, {kOnGun.x + 200, kOnGun.y - 100});
     EXPECT_EQ(Arrows().size(), 1u);
-    EXPECT_EQ(gm->ammunition[0], 9);
+    EXPECT_EQ(gm->GetAmmunition()[0], 9);
 }
 
 struct FanCase {
@@ -314,9 +312,9 @@ TEST_F(GunTest, TheMultiFanSpreadsItsArrowsAndTheFirstIsTheParent) {
     for (const FanCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.upgraded) + " with " + std::to_string(c.ammo));
         Build(false);
-        gm->ammunition = {4, c.ammo, -1, -1, -1};
-        gm->arrowUpgradeStatus[1] = c.upgraded ? 1 : 0;
-        gm->currentArrowType = 1;
+        gm->EditProgress().SetAmmunition({4, c.ammo, -1, -1, -1});
+        gm->EditProgress().SetUpgrade(1, c.upgraded ? 1 : 0);
+        gm->EditProgress().SetArrowType(1);
         FireNow();
         const auto arrows = Arrows();
         ASSERT_EQ(arrows.size(), c.offsets.size());
@@ -331,8 +329,8 @@ TEST_F(GunTest, TheMultiFanSpreadsItsArrowsAndTheFirstIsTheParent) {
         EXPECT_FALSE(parent->reportToParent);
         for (std::size_t i = 1; i < arrows.size(); ++i) EXPECT_TRUE(arrows[i]->GetComponent<Arrow>()->reportToParent);
         const int left = c.ammo - static_cast<int>(c.offsets.size());
-        EXPECT_EQ(gm->ammunition[1], left);
-        EXPECT_EQ(gm->currentArrowType, left > 0 ? 1 : 0) << "an empty kind hands over to the next";
+        EXPECT_EQ(gm->GetAmmunition()[1], left);
+        EXPECT_EQ(gm->GetCurrentArrowType(), left > 0 ? 1 : 0) << "an empty kind hands over to the next";
     }
 }
 
@@ -362,15 +360,15 @@ TEST_F(GunTest, FiringTheLastArrowOfAKindSelectsTheNextAndUpgradesUseTheirTempla
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrow);
         Build(false);
-        gm->ammunition = c.ammo;
-        gm->arrowUpgradeStatus[2] = c.upgraded;
-        gm->currentArrowType = 2;
+        gm->EditProgress().SetAmmunition(c.ammo);
+        gm->EditProgress().SetUpgrade(2, c.upgraded);
+        gm->EditProgress().SetArrowType(2);
         FireNow();
         const auto arrows = Arrows();
         ASSERT_EQ(arrows.size(), 1u);
         EXPECT_EQ(arrows[0]->Name(), c.arrow);
-        EXPECT_EQ(gm->ammunition[2], 0);
-        EXPECT_EQ(gm->currentArrowType, c.next);
+        EXPECT_EQ(gm->GetAmmunition()[2], 0);
+        EXPECT_EQ(gm->GetCurrentArrowType(), c.next);
     }
 }
 
@@ -382,7 +380,7 @@ TEST_F(GunTest, PracticeUsesNoArrowsAndTakesThePointingHandAway) {
     hand->SetTag("mightyhand");
     FireNow();
     EXPECT_EQ(Arrows().size(), 1u);
-    EXPECT_EQ(gm->ammunition[0], 10);
+    EXPECT_EQ(gm->GetAmmunition()[0], 10);
     EXPECT_EQ(practiced, 1);
     EXPECT_TRUE(gun->practiceHandDestroyed);
     EXPECT_TRUE(hand->IsDestroyed());
@@ -393,7 +391,7 @@ TEST_F(GunTest, TheVeryLastArrowShowsTheHandAtTheShopOnce) {
     engine::Resources::Register("GunTest/Hand", [] { return GameObject::Create("Hand"); });
     panels->theHand = engine::Resources::Load("GunTest/Hand");
     GameObject* shop = GameObject::Create("ArrowShop");
-    gm->ammunition = {1, -1, -1, -1, -1};
+    gm->EditProgress().SetAmmunition({1, -1, -1, -1, -1});
     FireNow();
     ASSERT_EQ(shop->GetTransform().ChildCount(), 1);
     EXPECT_EQ(shop->GetTransform().GetChild(0)->GetGameObject().Name(), "Hand(Clone)");
@@ -409,7 +407,7 @@ TEST_F(GunTest, TheVeryLastArrowShowsTheHandAtTheShopOnce) {
 
 TEST_F(GunTest, ChoosingAKindLoadsItsPictureAndSlidesTheArrowOut) {
     gun->readyToFire = false;
-    gm->ammunition = {5, -1, 3, -1, -1};
+    gm->EditProgress().SetAmmunition({5, -1, 3, -1, -1});
     gm->SetArrowType(2);
     EXPECT_TRUE(gun->readyToFire);
     Frames(40);

@@ -67,7 +67,7 @@ protected:
         engine::Input::Reset();
         engine::Physics::SetGravity({0, 0, 0});
         gm = GameManager::Create();
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         spawn = testing::CreateIdleSpawner();
         testing::CreateProbedEffects("SpecialArrowsTest/FX", kEffects);
         RegisterGunTemplates();
@@ -81,7 +81,6 @@ protected:
         engine::Input::Reset();
         engine::Time::SetTimeScale(1);
         heard.clear();
-        GameManager::Hooks::Reset();
         store.reset();
     }
 
@@ -183,7 +182,7 @@ TEST_F(SpecialArrowsTest, TheBlastDamagesBalloonsByHowNearTheyAre) {
     EXPECT_EQ(Labels().size(), 6u) << "every balloon in reach scores its hit";
     EXPECT_EQ(Played("BOMB_EXPLOSION"), 1);
     EXPECT_TRUE(Named("fireUpgraded(Clone)").empty()) << "the bomb is gone";
-    EXPECT_EQ(gm->scoreMultiplier, 1) << "nothing burst: the run is over";
+    EXPECT_EQ(gm->GetScoreMultiplier(), 1) << "nothing burst: the run is over";
     EXPECT_EQ(spawn->shootCounter, shots) << "the blast makes no accuracy entry";
 }
 
@@ -209,8 +208,8 @@ TEST_F(SpecialArrowsTest, ABurstBalloonScoresItsHitPointsAndShowsTheBlastsEffect
         EXPECT_FALSE(balloon);
         EXPECT_EQ(Played(c.effect), 1);
         EXPECT_EQ(Labels(), (std::vector<std::string>{std::to_string(c.hp * 50)}));
-        EXPECT_EQ(gm->dailyScore, c.hp * 50);
-        EXPECT_NEAR(gm->scoreMultiplier, 1.1f, 1e-5) << "a burst goes on with the run";
+        EXPECT_EQ(gm->GetDailyScore(), c.hp * 50);
+        EXPECT_NEAR(gm->GetScoreMultiplier(), 1.1f, 1e-5) << "a burst goes on with the run";
         EXPECT_EQ(shotKinds, (std::vector<int>{static_cast<int>(ArrowTypes::fire)}));
         EXPECT_TRUE(combos.empty());
     }
@@ -267,11 +266,11 @@ TEST_F(SpecialArrowsTest, AStuckBombIgnoresTapsAndStillGoesOffOnItsFuseWhichAPau
     Steps(2);
     ASSERT_TRUE(bomb) << "a stuck bomb is not tapped off";
 
-    gm->State = GameState::PAUSED;
+    gm->SetState(GameState::PAUSED);
     engine::Time::SetTimeScale(0);
     Steps(400);
     ASSERT_TRUE(bomb) << "the fuse does not burn during a pause";
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     engine::Time::SetTimeScale(1);
 
     const float fuseOut = bomb->explosionTime;
@@ -319,7 +318,7 @@ TEST_F(SpecialArrowsTest, TheTapThatCountsDependsOnTheArrow) {
         Fresh();
         engine::Handle<Arrow> arrow = Launch(c.path, {400, 900, 1}, {300, 0, 0});
         Steps(1);
-        gm->State = c.paused ? GameState::PAUSED : GameState::PLAYING;
+        gm->SetState(c.paused ? GameState::PAUSED : GameState::PLAYING);
         if (c.mouse) {
             engine::Input::QueueMouseButton(0, true);
         } else {

@@ -31,7 +31,6 @@
 #include "util/Tween.h"
 #include "util/View.h"
 
-#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -79,17 +78,14 @@ protected:
         WorldTest::SetUp();
         store = std::make_unique<testing::TempStore>("hamfall-edges");
         ASSERT_TRUE(store->Opened());
-        ResetHooks();
         gm = GameManager::Create();
         MakeSpawn(PickupDay());
     }
     void TearDown() override {
         WorldTest::TearDown();
-        ResetHooks();
         engine::Random::Reset();
         store.reset();
     }
-    static void ResetHooks() { testing::ResetGameHooks(); }
     void MakeSpawn(const DayPrefs& day) {
         if (spawner) engine::Destroy(&spawner->GetGameObject());
         World::Get().FlushDestroyed();
@@ -158,7 +154,7 @@ TEST_P(PigFall, AFallenPigScoresOnlyWhileTheDayCountsAndIsAlwaysRemoved) {
     engine::Handle<GameObject> pig = Faller("Pig", "pig", {800, BottomTriggerCeiling() + 150, 0}, {0, -600, 0});
     RunFor(1);
     EXPECT_FALSE(pig) << "the bottom trigger removes the pig";
-    EXPECT_EQ(gm->dailyScore, GetParam().points);
+    EXPECT_EQ(gm->GetDailyScore(), GetParam().points);
     EXPECT_EQ(kills, GetParam().state == PlayState::GAMEOVER ? 0 : 1);
 }
 
@@ -190,22 +186,22 @@ TEST_F(EdgeTest, ARealPigScoresAtTheBottomAliveOrDead) {
         ASSERT_TRUE(o->CompareTag("pig")) << "a dead pig is still a pig to the trigger";
         o->GetComponent<engine::Rigidbody>()->SetVelocity({0, -600, 0});
         const engine::Handle<GameObject> pig = o;
-        const int before = gm->dailyScore;
+        const int before = gm->GetDailyScore();
         RunFor(1);
         EXPECT_FALSE(pig);
-        EXPECT_EQ(gm->dailyScore - before, BottomTrigger::kPigPoints);
+        EXPECT_EQ(gm->GetDailyScore() - before, BottomTrigger::kPigPoints);
     }
 }
 
 TEST_F(EdgeTest, TheBossFallingOutOfTheViewWinsTheDayOnceWithItsPoints) {
     CreateTriggers(nullptr);
-    gm->dayCount = 4;
+    gm->EditProgress().SetDayCount(4);
     SetPlay(PlayState::BOSS);
     // Both hull parts enter the trigger in the same step: the day is won once.
     engine::Handle<GameObject> ship = BossShip({700, BottomTriggerCeiling() + 100, -1}, {0, -900, 0});
     RunFor(0.5f);
     EXPECT_FALSE(ship);
-    EXPECT_EQ(gm->dailyScore, 2500);
+    EXPECT_EQ(gm->GetDailyScore(), 2500);
     EXPECT_EQ(spawner->currentPlayState, PlayState::NEXTDAY);
 }
 
@@ -222,7 +218,7 @@ TEST_F(EdgeTest, OnlyABossFormationInTheBossFightEndsTheDay) {
     RunFor(0.5f);
     EXPECT_FALSE(early);
     EXPECT_EQ(spawner->currentPlayState, PlayState::PLAYING);
-    EXPECT_EQ(gm->dailyScore, 0);
+    EXPECT_EQ(gm->GetDailyScore(), 0);
 }
 
 TEST_F(EdgeTest, EnteringUnitsAreNotTakenForFallenOnes) {
@@ -238,7 +234,7 @@ TEST_F(EdgeTest, EnteringUnitsAreNotTakenForFallenOnes) {
 
 TEST_F(EdgeTest, ABalloonlessFormationWhosePartsFellPastTheTriggerIsTakenAsIfItHadMetIt) {
     CreateTriggers(nullptr);
-    gm->dayCount = 4;
+    gm->EditProgress().SetDayCount(4);
     SetPlay(PlayState::BOSS);
     // Parts fast enough to cross the trigger between two steps end up far below it, their root
     // still where the ship was made.
@@ -246,7 +242,7 @@ TEST_F(EdgeTest, ABalloonlessFormationWhosePartsFellPastTheTriggerIsTakenAsIfItH
     for (int i = 0; i < 2; ++i) ship->GetTransform().GetChild(i)->SetLocalPosition({i * 80.0f, -100000, 0});
     RunFor(1);
     EXPECT_FALSE(ship);
-    EXPECT_EQ(gm->dailyScore, 2500) << "the boss fell: the day is won";
+    EXPECT_EQ(gm->GetDailyScore(), 2500) << "the boss fell: the day is won";
     EXPECT_EQ(spawner->currentPlayState, PlayState::NEXTDAY);
 
     // One part still in the sky keeps the formation.
@@ -267,7 +263,7 @@ TEST_F(EdgeTest, ASavedTreasureLeavesItsPigAndIsCollected) {
     RunFor(0.5f);
     EXPECT_FALSE(treasure);
     EXPECT_EQ(collected, 1);
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
 }
 
 TEST_F(EdgeTest, ABossBalloonEscapingStealsEverythingOnce) {
@@ -286,8 +282,8 @@ TEST_F(EdgeTest, ABossBalloonEscapingStealsEverythingOnce) {
     }
     RunFor(0.2f);
     EXPECT_FALSE(ship);
-    EXPECT_EQ(gm->stolenTreasures, LostTreasureDisplay::kTreasures);
-    EXPECT_TRUE(gm->bossEscaped);
+    EXPECT_EQ(gm->GetStolenTreasures(), LostTreasureDisplay::kTreasures);
+    EXPECT_TRUE(gm->GetGameOverType());
     EXPECT_EQ(spawner->currentPlayState, PlayState::GAMEOVER);
 }
 
@@ -306,7 +302,7 @@ TEST_F(EdgeTest, AnOrdinaryUnitLeavingAtTheTopIsRemovedWithoutTheftAndTheSceneSt
     carried->GetTransform().SetParent(&anchor->GetTransform());
     RunFor(0.5f);
     EXPECT_FALSE(unit);
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     EXPECT_EQ(spawner->currentPlayState, PlayState::BOSS);
     EXPECT_FALSE(carried);
     EXPECT_TRUE(engine::Handle<GameObject>(anchor));
@@ -324,7 +320,7 @@ TEST_F(EdgeTest, WhatHangsUnderASceneAnchorGoesAloneEvenWithTheTriggersAtTheRoot
     fallen->GetTransform().SetParent(&anchor->GetTransform());
     RunFor(0.5f);
     EXPECT_FALSE(fallen);
-    EXPECT_EQ(gm->dailyScore, 300);
+    EXPECT_EQ(gm->GetDailyScore(), 300);
     EXPECT_TRUE(engine::Handle<GameObject>(anchor));
     EXPECT_TRUE(engine::Handle<GameObject>(fixture));
 }
@@ -364,18 +360,18 @@ TEST_F(EdgeTest, ADroppedTreasureHasASecondOfGraceBeforeItCountsAsStolen) {
     treasure->GetComponent<Treasure>()->Deactivate();
     RunFor(0.9f);
     EXPECT_TRUE(treasure);
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     RunFor(0.2f);
     EXPECT_FALSE(treasure);
-    EXPECT_EQ(gm->stolenTreasures, 1);
+    EXPECT_EQ(gm->GetStolenTreasures(), 1);
 }
 
 TEST_F(EdgeTest, TheEighthStolenTreasureEndsTheGame) {
     SetPlay(PlayState::PLAYING);
-    gm->stolenTreasures = LostTreasureDisplay::kTreasures - 1;
+    gm->EditProgress().SetStolenTreasures(LostTreasureDisplay::kTreasures - 1);
     LooseTreasure({500, View::TopEdge() + 100.0f, 0});
     RunFor(0.1f);
-    EXPECT_EQ(gm->stolenTreasures, LostTreasureDisplay::kTreasures);
+    EXPECT_EQ(gm->GetStolenTreasures(), LostTreasureDisplay::kTreasures);
     EXPECT_EQ(spawner->currentPlayState, PlayState::GAMEOVER);
 }
 
@@ -436,7 +432,7 @@ TEST_F(PickupTest, AnArrowPickupTakesItsTierKindAndIconAndMovesToItsSide) {
     };
     // 0.505 rounds to 50 (halves to even): still bronze.
     for (const Case c : {Case{0.505f, 3, false}, Case{0.84f, 6, true}, Case{0.85f, 9, false}}) {
-        gm->arrowUpgradeStatus[1] = c.upgraded ? 1 : 0;
+        gm->EditProgress().SetUpgrade(1, c.upgraded ? 1 : 0);
         GameObject* carrier = Carrier({900, -150, -1});
         Addons* addons = AddonsOf(carrier);
         engine::Random::Script({c.draw, 0.3f});
@@ -467,7 +463,7 @@ TEST_F(PickupTest, AMagicPickupIsChosenFromTheDayAndALifeWithNothingToWinBackIsA
     for (const Case c : {Case{MagicAddon::LIFE, 0, 0, 1}, Case{MagicAddon::LIFE, 2, 1, 1},
                          Case{MagicAddon::COIN, 0, 2, 3000}, Case{MagicAddon::LASERGUIDE, 0, 0, 1}}) {
         MakeSpawn(PickupDay({c.kind}));
-        gm->stolenTreasures = c.stolen;
+        gm->EditProgress().SetStolenTreasures(c.stolen);
         GameObject* carrier = Carrier();
         Addons* addons = AddonsOf(carrier);
         addons->SetupAddon(true, 400);
@@ -516,7 +512,7 @@ TEST_F(PickupTest, TheDayScriptsMagicPickupComesOutSetUpOnTheOtherSide) {
 TEST_F(PickupTest, AnArrowPickupFliesToItsKindsButtonAndDeliversItsArrows) {
     SetPlay(PlayState::PLAYING);
     const std::vector<Radio*> radios = ArrowRow();
-    gm->ammunition[1] = 4;
+    gm->EditProgress().SetArrowCount(1, 4);
     GameObject* carrier = Carrier();
     engine::Random::Script({0.6f, 0.3f});
     AddonsOf(carrier)->SetupAddon(false, 600);
@@ -539,7 +535,7 @@ TEST_F(PickupTest, AnArrowPickupFliesToItsKindsButtonAndDeliversItsArrows) {
     }
     EXPECT_TRUE(flew) << "the pickup reaches the multi arrows' button";
     EXPECT_FALSE(pickup);
-    EXPECT_EQ(gm->ammunition[1], 4 + 6);
+    EXPECT_EQ(gm->GetAmmunition()[1], 4 + 6);
 }
 
 struct DeliveryCase {
@@ -554,7 +550,7 @@ TEST_P(PickupDelivery, PickupsFlyAndDeliverOnlyInThePlayStatesThatAllowIt) {
     SetPlay(GetParam().state);
     ArrowRow();
     CreateTriggers(nullptr);
-    gm->ammunition[1] = 0;
+    gm->EditProgress().SetArrowCount(1, 0);
     GameObject* carrier = Carrier({600, 0, -1});
     engine::Random::Script({0.9f, 0.3f});
     AddonsOf(carrier)->SetupAddon(false, 600);
@@ -562,7 +558,7 @@ TEST_P(PickupDelivery, PickupsFlyAndDeliverOnlyInThePlayStatesThatAllowIt) {
     Burst(carrier);
     RunFor(5);
     EXPECT_FALSE(pickup) << "delivered, or fallen into the bottom trigger";
-    EXPECT_EQ(gm->ammunition[1], GetParam().delivers ? 9 : 0);
+    EXPECT_EQ(gm->GetAmmunition()[1], GetParam().delivers ? 9 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PickupDelivery,
@@ -579,7 +575,7 @@ TEST_F(PickupTest, InGunPracticeAReleasedPickupDoesNotFlyButFallsIntoTheBottomTr
     SetPlay(PlayState::PRACTICE_GUN);
     ArrowRow();
     CreateTriggers(nullptr);
-    gm->ammunition[1] = 0;
+    gm->EditProgress().SetArrowCount(1, 0);
     GameObject* carrier = Carrier({600, 300, -1});
     engine::Random::Script({0.9f, 0.3f});
     AddonsOf(carrier)->SetupAddon(false, 600);
@@ -601,7 +597,7 @@ TEST_F(PickupTest, InGunPracticeAReleasedPickupDoesNotFlyButFallsIntoTheBottomTr
     EXPECT_TRUE(released);
     EXPECT_FALSE(pickup);
     EXPECT_LT(lastY, BottomTriggerCeiling() + 100) << "the bottom trigger took it";
-    EXPECT_EQ(gm->ammunition[1], 0);
+    EXPECT_EQ(gm->GetAmmunition()[1], 0);
 }
 
 TEST_F(PickupTest, ALifePickupWinsATreasureBackAndFliesToItsSlot) {
@@ -623,7 +619,7 @@ TEST_F(PickupTest, ALifePickupWinsATreasureBackAndFliesToItsSlot) {
             display->treasures[static_cast<std::size_t>(i)] = sprite;
         }
     }
-    gm->stolenTreasures = 3;
+    gm->EditProgress().SetStolenTreasures(3);
     GameObject* carrier = Carrier();
     AddonsOf(carrier)->SetupAddon(true, 600);
     engine::Handle<GameObject> pickup = &PickupOf(carrier)->GetGameObject();
@@ -634,7 +630,7 @@ TEST_F(PickupTest, ALifePickupWinsATreasureBackAndFliesToItsSlot) {
     for (int i = 0; i < 300 && pickup; ++i) {
         World::Get().Step(kFrame);
         if (!pickup || !pickup->GetComponent<Addon>()->released) continue;
-        EXPECT_EQ(gm->stolenTreasures, 2) << "the treasure comes back as the pickup sets off";
+        EXPECT_EQ(gm->GetStolenTreasures(), 2) << "the treasure comes back as the pickup sets off";
         EXPECT_EQ(pickup->GetComponent<engine::Sprite>()->SpriteId(), slot->SpriteId());
         EXPECT_EQ(pickup->GetTransform().ChildCount(), 0) << "the icon goes, the treasure flies";
         const Vector3 p = pickup->GetTransform().Position();
@@ -642,7 +638,7 @@ TEST_F(PickupTest, ALifePickupWinsATreasureBackAndFliesToItsSlot) {
     }
     EXPECT_TRUE(reachedSlot);
     EXPECT_FALSE(pickup);
-    EXPECT_EQ(gm->stolenTreasures, 2);
+    EXPECT_EQ(gm->GetStolenTreasures(), 2);
     EXPECT_FLOAT_EQ(slot->GetColor().a, 1) << "the display shows the treasure won back";
     EXPECT_FLOAT_EQ(display->GetTargetTreasureSprite(1)->GetColor().a, 0);
 }
@@ -659,7 +655,7 @@ TEST_F(PickupTest, ACoinPickupPaysItsCoinsAtTheGun) {
     RunFor(4);
     EXPECT_FALSE(pickup);
     EXPECT_EQ(gm->GetCoins(), coins + 3000);
-    EXPECT_EQ(gm->addonCoins, 3000);
+    EXPECT_EQ(gm->GetAddonCoins(), 3000);
 }
 
 TEST_F(PickupTest, WithoutItsDestinationAPickupFallsAndSaysSo) {

@@ -16,6 +16,7 @@
 #include "game/Spawn.h"
 #include "game/WorldTemplates.h"
 
+#include "support/IdleSpawner.h"
 #include "support/InstalledForTest.h"
 #include "support/ScriptedServices.h"
 #include "support/TempStore.h"
@@ -46,7 +47,6 @@ class BackgroundManagerTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-bg");
         ASSERT_TRUE(store->Opened());
         engine::Audio::OpenSilent();
@@ -68,16 +68,17 @@ protected:
             spawner->complexes.assign(1, nullptr);  // nothing to look up on creation
             spawner->finalBoss = engine::Resources::Load("BackgroundManagerTest/King");
         }
-        // The play state is the test's own, whatever the spawner does.
-        GameManager::Hooks::Current().setPlayState = [this](PlayState s) { play = s; };
-        GameManager::Hooks::Current().playState = [this] { return play; };
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         Analytics::CurrentSink() = nullptr;
         engine::Audio::OpenSilent();
         store.reset();
+    }
+
+    static PlayState Play() {
+        const Spawn* spawner = Spawn::GetInstance();
+        return spawner ? spawner->currentPlayState : PlayState::PAUSED;
     }
 
     static GameAudioManager::Clip Clip(std::string id) {
@@ -96,7 +97,7 @@ protected:
     // Day `day` set up by a fresh scene start.
     BackgroundManager* StartScene(int day) {
         for (std::size_t d = 0; d < worlds.size(); ++d) spawner->DayDefaults[d].backgroundNumber = worlds[d];
-        gm->dayCount = day;
+        gm->EditProgress().SetDayCount(day);
         auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
         Seconds(0.05);
         return bg;
@@ -111,7 +112,6 @@ protected:
     testing::ScriptedPanels panels;
     testing::RecordedAlerts alerts;
     testing::InstalledForTest<IAlerts> alertsInstalled{alerts};
-    PlayState play = PlayState::PLAYING;
 };
 
 TEST_F(BackgroundManagerTest, AmbienceFollowsTheWorldNumber) {
@@ -129,7 +129,7 @@ TEST_F(BackgroundManagerTest, AmbienceFollowsTheWorldNumber) {
 
 TEST_F(BackgroundManagerTest, TheDayStartsInItsWorldUnderTheAnchorAndPaused) {
     worlds[0] = 3;
-    gm->State = GameState::TRANSITION;
+    gm->SetState(GameState::TRANSITION);
     auto* bg = StartScene(0);
     EXPECT_EQ(bg->currentBgIndex, 3);
     ASSERT_TRUE(bg->currentWorld);
@@ -155,7 +155,7 @@ TEST_F(BackgroundManagerTest, ADayInTheSameWorldKeepsWorldAndAmbience) {
     ASSERT_EQ(sources.size(), 1u);
     const engine::Handle<GameObject> source = sources.front();
 
-    gm->dayCount = 5;
+    gm->EditProgress().SetDayCount(5);
     bg->SetBackground();
     Seconds(2);
     EXPECT_EQ(bg->currentWorld.Get(), world.Get());
@@ -175,7 +175,7 @@ TEST_F(BackgroundManagerTest, ANewWorldReplacesTheOldAndFadesItsAmbienceOut) {
     const engine::Handle<GameObject> town = Objects("CLIP: AMBIENT_TOWN").front();
     const float fullVolume = town->GetComponent<engine::AudioSource>()->Volume();
 
-    gm->dayCount = 8;
+    gm->EditProgress().SetDayCount(8);
     bg->SetBackground();
     Seconds(0.05);
     EXPECT_FALSE(oldWorld);
@@ -212,8 +212,8 @@ TEST_F(BackgroundManagerTest, TheFirstDayOpensWithoutTheShopAndPlayStarts) {
         Seconds(0.3);
         EXPECT_EQ(std::count(panels.shown.begin(), panels.shown.end(), "ArrowShopPanel"), 0)
             << "the first day never opens with the shop";
-        EXPECT_EQ(gm->State, GameState::PLAYING);
-        EXPECT_EQ(play, PlayState::PLAYING);
+        EXPECT_EQ(gm->GetState(), GameState::PLAYING);
+        EXPECT_EQ(Play(), PlayState::PLAYING);
         EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
         EXPECT_EQ(alerts.days, std::vector<int>{1});
         engine::Destroy(&bg->GetGameObject());
@@ -234,7 +234,7 @@ TEST_F(BackgroundManagerTest, TheFirstDayOffersThePlatformLinkOnlyWhereThereIsOn
         Seconds(0.3);
         EXPECT_EQ(std::count(panels.shown.begin(), panels.shown.end(), "StamoraPanel"), authorized == 0 ? 1 : 0)
             << authorized;
-        EXPECT_EQ(play, PlayState::PLAYING);
+        EXPECT_EQ(Play(), PlayState::PLAYING);
         engine::Destroy(&bg->GetGameObject());
         Seconds(0.1);
     }
@@ -247,10 +247,10 @@ TEST_F(BackgroundManagerTest, LaterDaysOpenWithTheShopAndStartWhenItCloses) {
     StartScene(2);
     Seconds(1);
     EXPECT_EQ(panels.shown, std::vector<std::string>{"ArrowShopPanel"});
-    EXPECT_EQ(play, PlayState::PAUSED) << "play waits for the shop";
+    EXPECT_EQ(Play(), PlayState::PAUSED) << "play waits for the shop";
     shopOpen = false;
     Seconds(0.8);
-    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PLAYING);
     EXPECT_EQ(gm->GetHelpPanelStatus("ArrowShopOnDay2"), 1);
 }
 
@@ -259,7 +259,7 @@ TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIs
     const testing::InstalledForTest<IPanelStack> installed(panels);
     gm->SetHelpPanelStatus("HelpScreen2", 1);
 
-    gm->dayCount = 0;
+    gm->EditProgress().SetDayCount(0);
     auto* bg = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
     bg->helpPanelsDaily = {{"0", {"HelpScreen1", "HelpScreen2", "HelpScreen3"}}};
     bg->Awake();  // index the panels set after creation
@@ -267,11 +267,11 @@ TEST_F(BackgroundManagerTest, HelpPanelsShowOnceInOrderAndDecliningGunPracticeIs
     EXPECT_EQ(panels.shown, (std::vector<std::string>{"HelpScreen1", "HelpScreen3"}));
     EXPECT_EQ(gm->GetHelpPanelStatus("HelpScreen3"), 1);
     EXPECT_EQ(panels.asked, std::vector<std::string>{"ConfirmPanelGun"});
-    EXPECT_EQ(play, PlayState::PAUSED) << "waiting for the answer";
+    EXPECT_EQ(Play(), PlayState::PAUSED) << "waiting for the answer";
     panels.answer = 0;
     Seconds(0.3);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 1);
-    EXPECT_EQ(play, PlayState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PLAYING);
 }
 
 TEST_F(BackgroundManagerTest, AcceptingGunPracticeStartsItWithoutSettingTheFlag) {
@@ -288,8 +288,8 @@ TEST_F(BackgroundManagerTest, AcceptingGunPracticeStartsItWithoutSettingTheFlag)
     EXPECT_EQ(panels.hands, std::vector<std::string>{"GunHandle"});
     ASSERT_EQ(startTimes.size(), 1u);
     EXPECT_GT(startTimes[0], 0) << "the real time it began";
-    EXPECT_EQ(play, PlayState::PRACTICE_GUN);
-    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_EQ(Play(), PlayState::PRACTICE_GUN);
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
     EXPECT_EQ(gm->GetHelpPanelStatus("gun_practice"), 0);
 }
 
@@ -297,19 +297,19 @@ TEST_F(BackgroundManagerTest, TheDragonShowsFromTheFourthDayAndIsFedOnce) {
     GameObject* dragon = GameObject::Create("Cheerleader");
     GameObject* meter = GameObject::Create("FlyOMeter");
     std::vector<int> fed;
-    GameManager::Hooks::Current().updateDragonFlies = [&](int n) { fed.push_back(n); };
+    const engine::Subscription feeding = GameManager::DragonFliesSet().Listen([&](int n) { fed.push_back(n); });
     auto* bg = StartScene(2);
     EXPECT_FALSE(dragon->ActiveSelf());
     EXPECT_FLOAT_EQ(meter->GetTransform().LocalPosition().z, 600);
-    gm->dayCount = 3;
+    gm->EditProgress().SetDayCount(3);
     gm->SetHelpPanelStatus("fluffy_practice", 1);
     bg->SetBackground();
     EXPECT_TRUE(dragon->ActiveSelf());
     EXPECT_FLOAT_EQ(meter->GetTransform().LocalPosition().z, -160);
-    gm->dayCount = 4;
+    gm->EditProgress().SetDayCount(4);
     bg->SetBackground();
     EXPECT_EQ(fed, std::vector<int>{8}) << "the first flies come once";
-    gm->dayCount = 40;
+    gm->EditProgress().SetDayCount(40);
     bg->SetBackground();
     EXPECT_FALSE(dragon->ActiveSelf());
 }
@@ -322,7 +322,7 @@ TEST_F(BackgroundManagerTest, ANewSetUpEndsAnOpeningStillWaiting) {
     auto* bg = StartScene(2);
     Seconds(0.2);
     ASSERT_EQ(shops(), 1);
-    gm->dayCount = 3;
+    gm->EditProgress().SetDayCount(3);
     gm->SetHelpPanelStatus("fluffy_practice", 1);
     bg->SetBackground();  // the first opening is left waiting on its shop
     EXPECT_EQ(shops(), 2);
@@ -345,7 +345,7 @@ TEST_F(BackgroundManagerTest, TheFinalBattleBringsTheKingAndItsTitle) {
 TEST_F(BackgroundManagerTest, TheDayStartLoggerSendsTheDaysEvent) {
     std::vector<std::string> sent;
     Analytics::CurrentSink() = [&](const std::string& e, const Analytics::Params&) { sent.push_back(e); };
-    gm->dayCount = 12;
+    gm->EditProgress().SetDayCount(12);
     GameObject::Create("LogDay")->AddComponent<LogDay>();
     Seconds(0.1);
     EXPECT_EQ(sent, std::vector<std::string>{"day12_start"});

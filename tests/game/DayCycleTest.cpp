@@ -38,7 +38,6 @@ class DayCycleTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-day");
         ASSERT_TRUE(store->Opened());
         anchor = GameObject::Create("Anchor_MC");
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         store.reset();
     }
 
@@ -67,24 +65,24 @@ protected:
 };
 
 TEST_F(DayCycleTest, TheManagerBringsItsMasksPatternsAndFirstDayLength) {
-    ASSERT_NE(gm->mask, nullptr);
-    ASSERT_NE(gm->blackMask, nullptr);
-    EXPECT_EQ(gm->mask->Path(), kDimMaskPath);
-    EXPECT_EQ(gm->blackMask->Path(), kBlackMaskPath);
-    EXPECT_EQ(gm->GetMask(), gm->mask);
-    EXPECT_EQ(gm->cutoffTextureNames, engine::CutoffMesh::PatternNames());
-    EXPECT_FALSE(gm->cutoffTextureNames.empty());
-    EXPECT_FLOAT_EQ(gm->initialDayLength, GameManager::kDefaultInitialDayLength);
+    ASSERT_NE(gm->GetMask(), nullptr);
+    ASSERT_NE(gm->Masks()->GetBlackMask(), nullptr);
+    EXPECT_EQ(gm->GetMask()->Path(), kDimMaskPath);
+    EXPECT_EQ(gm->Masks()->GetBlackMask()->Path(), kBlackMaskPath);
+    EXPECT_EQ(gm->GetMask(), gm->GetMask());
+    EXPECT_EQ(gm->Masks()->GetCutoffTextureNames(), engine::CutoffMesh::PatternNames());
+    EXPECT_FALSE(gm->Masks()->GetCutoffTextureNames().empty());
+    EXPECT_FLOAT_EQ(gm->GetInitialDayLength(), GameManager::kDefaultInitialDayLength);
 }
 
 TEST_F(DayCycleTest, DayLengthGrowsByDayAndTheFinalBattleLastsTwoMinutes) {
-    gm->initialDayLength = 30;
+    gm->SetInitialDayLength(30);
     const struct {
         int day;
         float length;
     } cases[] = {{0, 30}, {1, 31.8f}, {20, 66}, {39, 100.2f}, {40, 120}, {41, 120}, {60, 120}};
     for (const auto& c : cases) {
-        gm->dayCount = c.day;
+        gm->EditProgress().SetDayCount(c.day);
         EXPECT_NEAR(gm->GetDayLength(), c.length, 1e-4) << "day " << c.day;
     }
 }
@@ -101,35 +99,36 @@ TEST_F(DayCycleTest, WipePatternIndexRoundsHalvesToEvenThenWraps) {
 }
 
 TEST_F(DayCycleTest, StartTheDayClosesAWipeInRealTimeThenSetsTheDayUp) {
-    const int count = static_cast<int>(gm->cutoffTextureNames.size());
+    const int count = static_cast<int>(gm->Masks()->GetCutoffTextureNames().size());
     engine::Random::Script({0.25f});
     auto* background = GameObject::Create("BackgroundManager")->AddComponent<BackgroundManager>();
     Frames(1);  // the scene's first start sets day 0 up and opens it
     Seconds(0.2);
-    ASSERT_EQ(gm->State, GameState::PLAYING);
+    ASSERT_EQ(gm->GetState(), GameState::PLAYING);
     engine::Time::SetTimeScale(0);  // a paused game must not hold the wipe
 
     gm->StartTheDay();
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
-    GameObject* black = gm->theBlackMask.Get();
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
+    GameObject* black = gm->Masks()->GetTheBlackMask().Get();
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(black->GetTransform().Position(), (engine::Vector3{1024, 768, -350}));
     EXPECT_EQ(black->GetTransform().Parent(), nullptr);
     EXPECT_TRUE(black->SurvivesSceneLoads());
-    EXPECT_EQ(black->GetComponent<engine::CutoffMesh>()->Pattern(),
-              gm->cutoffTextureNames[static_cast<std::size_t>(GameManager::WipePatternIndex(0.25f, count))]);
+    EXPECT_EQ(
+        black->GetComponent<engine::CutoffMesh>()->Pattern(),
+        gm->Masks()->GetCutoffTextureNames()[static_cast<std::size_t>(GameManager::WipePatternIndex(0.25f, count))]);
     EXPECT_FLOAT_EQ(Material(black).GetColor("_Color").a, 0);
     EXPECT_FLOAT_EQ(Material(black).GetFloat("_Cutoff"), 1);
 
     Seconds(0.6);
     EXPECT_NEAR(Material(black).GetColor("_Color").a, 0.5f, 0.06f);
     EXPECT_NEAR(Material(black).GetFloat("_Cutoff"), 0.5f, 0.06f);
-    EXPECT_EQ(gm->State, GameState::TRANSITION) << "the day is set up only under the closed wipe";
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION) << "the day is set up only under the closed wipe";
 
-    gm->dayCount = 5;  // a day in another world, to see the set-up happen
+    gm->EditProgress().SetDayCount(5);  // a day in another world, to see the set-up happen
     Seconds(0.7);
     EXPECT_EQ(background->currentBgIndex, BackgroundManager::DefaultWorldForDay(5));
-    EXPECT_NE(gm->State, GameState::TRANSITION);
+    EXPECT_NE(gm->GetState(), GameState::TRANSITION);
 }
 
 TEST_F(DayCycleTest, StartTheDayClearsTheGarbageUnderTheWipe) {
@@ -154,7 +153,7 @@ TEST_F(DayCycleTest, StartTheDayClearsTheGarbageUnderTheWipe) {
 
 TEST_F(DayCycleTest, AfterDayStartIsRaisedThreeFramesAfterTheDayStarts) {
     int raised = 0;
-    gm->afterDayStart.Subscribe([&] { ++raised; });
+    gm->AfterDayStart().Subscribe([&] { ++raised; });
     engine::LogCapture log;
     gm->StartTheDay();
     EXPECT_TRUE(log.Contains("GM: day started: 0"));
@@ -165,7 +164,7 @@ TEST_F(DayCycleTest, AfterDayStartIsRaisedThreeFramesAfterTheDayStarts) {
 }
 
 TEST_F(DayCycleTest, HideBlackMaskWithoutAMaskCallsBackAtOnce) {
-    ASSERT_FALSE(gm->theBlackMask);
+    ASSERT_FALSE(gm->Masks()->GetTheBlackMask());
     int called = 0;
     gm->HideBlackMask([&] { ++called; });
     EXPECT_EQ(called, 1);
@@ -174,7 +173,7 @@ TEST_F(DayCycleTest, HideBlackMaskWithoutAMaskCallsBackAtOnce) {
 
 TEST_F(DayCycleTest, HideBlackMaskWipesTheMaskAwayThenCallsBack) {
     gm->LoadLevel("_nowhere_");
-    engine::Handle<GameObject> black = gm->theBlackMask;
+    engine::Handle<GameObject> black = gm->Masks()->GetTheBlackMask();
     ASSERT_TRUE(black);
     int called = 0;
     gm->HideBlackMask([&] { ++called; });
@@ -186,7 +185,7 @@ TEST_F(DayCycleTest, HideBlackMaskWipesTheMaskAwayThenCallsBack) {
     Seconds(0.75);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(black);
-    EXPECT_FALSE(gm->theBlackMask);
+    EXPECT_FALSE(gm->Masks()->GetTheBlackMask());
 }
 
 TEST_F(DayCycleTest, LoadLevelWipesThenLoadsTheSceneKeepingTheMask) {
@@ -194,13 +193,13 @@ TEST_F(DayCycleTest, LoadLevelWipesThenLoadsTheSceneKeepingTheMask) {
     engine::SceneManager::Register("_daytest_menu", [&] { ++built; });
     // Left from a paused day: the dimming mask is up when the player leaves.
     gm->PauseGame();
-    ASSERT_TRUE(gm->isMaskOnScreen);
-    gm->maskCounter = 2;
+    ASSERT_TRUE(gm->IsMaskOnScreen());
+    gm->ShowMask();  // a second holder
     gm->LoadLevel("_daytest_menu");
-    EXPECT_EQ(gm->maskCounter, 0);
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 0);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
-    engine::Handle<GameObject> black = gm->theBlackMask;
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
+    engine::Handle<GameObject> black = gm->Masks()->GetTheBlackMask();
     ASSERT_TRUE(black);
     Seconds(1.2);
     EXPECT_EQ(built, 0);
@@ -210,70 +209,70 @@ TEST_F(DayCycleTest, LoadLevelWipesThenLoadsTheSceneKeepingTheMask) {
     EXPECT_TRUE(black) << "the wipe stays over the new scene until it hides it";
     EXPECT_FLOAT_EQ(Material(black.Get()).GetColor("_Color").a, 1);
     // The dimming mask went with the old scene: nothing waits on it in the new one.
-    EXPECT_FALSE(gm->isMaskOnScreen);
-    EXPECT_FALSE(gm->theMask);
+    EXPECT_FALSE(gm->IsMaskOnScreen());
+    EXPECT_FALSE(gm->Masks()->GetTheMask());
 }
 
 TEST_F(DayCycleTest, LoadingTheDaySceneCountsAsADayStart) {
     engine::SceneManager::Register("_ingame", [] {});
     int raised = 0;
-    gm->afterDayStart.Subscribe([&] { ++raised; });
+    gm->AfterDayStart().Subscribe([&] { ++raised; });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("_ingame"));
     Frames(4);
     EXPECT_EQ(raised, 1);
 }
 
 TEST_F(DayCycleTest, NextDayAddsTheDaysScoreGoesOnAndSaves) {
-    gm->score = 1000;
-    gm->dailyScore = 250;
-    gm->dailyLostTreasures = 2;
-    gm->scoreMultiplier = 3;
-    gm->balloonsInARow = 7;
-    gm->dayCount = 4;
+    gm->EditProgress().SetScore(1000);
+    gm->EditProgress().SetDailyScore(250);
+    gm->EditProgress().SetDailyLostTreasures(2);
+    gm->EditProgress().SetScoreMultiplier(3);
+    gm->EditProgress().SetBalloonsInARow(7);
+    gm->EditProgress().SetDayCount(4);
     gm->NextDay();
-    EXPECT_EQ(gm->score, 1250);
-    EXPECT_EQ(gm->dailyScore, 0);
-    EXPECT_EQ(gm->dailyLostTreasures, 0);
-    EXPECT_EQ(gm->dayCount, 5);
-    EXPECT_FLOAT_EQ(gm->scoreMultiplier, 1);
-    EXPECT_EQ(gm->balloonsInARow, 0);
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
+    EXPECT_EQ(gm->GetScore(), 1250);
+    EXPECT_EQ(gm->GetDailyScore(), 0);
+    EXPECT_EQ(gm->GetDailyLostTreasures(), 0);
+    EXPECT_EQ(gm->GetDayCount(), 5);
+    EXPECT_FLOAT_EQ(gm->GetScoreMultiplier(), 1);
+    EXPECT_EQ(gm->GetBalloonsInARow(), 0);
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::lastDay.name, -1), 5);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::lastScore.name, -1), 1250);
 }
 
 TEST_F(DayCycleTest, RestartReturnsToTheRestartPointButNeverTakesFliesOrBoughtTreasures) {
-    gm->score = 500;
-    gm->flies = 4;
-    gm->stolenTreasures = 3;
-    gm->ammunition[kNormal] = 12;
+    gm->EditProgress().SetScore(500);
+    gm->SetNumberOfFlies(4);
+    gm->EditProgress().SetStolenTreasures(3);
+    gm->EditProgress().SetArrowCount(kNormal, 12);
     gm->SaveArrows();  // the day start's restart point
-    gm->score = 900;
-    gm->dailyScore = 400;
-    gm->balloonsInARow = 6;
-    gm->scoreMultiplier = 2;
-    gm->ammunition[kNormal] = 7;
+    gm->EditProgress().SetScore(900);
+    gm->EditProgress().SetDailyScore(400);
+    gm->EditProgress().SetBalloonsInARow(6);
+    gm->EditProgress().SetScoreMultiplier(2);
+    gm->EditProgress().SetArrowCount(kNormal, 7);
     gm->AddToBoughtArrows(kNormal, 10);
-    gm->flies = 2;  // fewer than at the start: restored
-    gm->stolenTreasures = 5;
+    gm->SetNumberOfFlies(2);  // fewer than at the start: restored
+    gm->EditProgress().SetStolenTreasures(5);
     gm->RemoveOnePig();  // bought back during the day...
     gm->RemoveOnePigFromSaved();
 
     gm->RestartDay(true);
-    EXPECT_EQ(gm->score, 500);
-    EXPECT_EQ(gm->dailyScore, 0);
-    EXPECT_EQ(gm->balloonsInARow, 0);
-    EXPECT_FLOAT_EQ(gm->scoreMultiplier, 1);
-    EXPECT_EQ(gm->flies, 4);
-    EXPECT_EQ(gm->stolenTreasures, 2) << "...stays bought back";
-    EXPECT_EQ(gm->ammunition[kNormal], 22);
-    EXPECT_NE(gm->State, GameState::TRANSITION) << "a delayed start leaves the start to the caller";
+    EXPECT_EQ(gm->GetScore(), 500);
+    EXPECT_EQ(gm->GetDailyScore(), 0);
+    EXPECT_EQ(gm->GetBalloonsInARow(), 0);
+    EXPECT_FLOAT_EQ(gm->GetScoreMultiplier(), 1);
+    EXPECT_EQ(gm->GetFlies(), 4);
+    EXPECT_EQ(gm->GetStolenTreasures(), 2) << "...stays bought back";
+    EXPECT_EQ(gm->GetAmmunition()[kNormal], 22);
+    EXPECT_NE(gm->GetState(), GameState::TRANSITION) << "a delayed start leaves the start to the caller";
 
-    gm->flies = 9;  // more than the restart point: kept
+    gm->SetNumberOfFlies(9);  // more than the restart point: kept
     gm->RestartDay();
-    EXPECT_EQ(gm->flies, 9);
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
+    EXPECT_EQ(gm->GetFlies(), 9);
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::arrowAmount[kNormal].name, -1), 22);
 }
@@ -281,13 +280,13 @@ TEST_F(DayCycleTest, RestartReturnsToTheRestartPointButNeverTakesFliesOrBoughtTr
 TEST_F(DayCycleTest, LeavingForTheMenuSavesWhatEachPanelSaves) {
     engine::SceneManager::Register("_menu", [] {});
     const auto startDay = [&] {
-        gm->dayCount = 6;
-        gm->score = 1000;
-        gm->ammunition[kNormal] = 12;
+        gm->EditProgress().SetDayCount(6);
+        gm->EditProgress().SetScore(1000);
+        gm->EditProgress().SetArrowCount(kNormal, 12);
         gm->SaveArrows();
         gm->SavePrefs();
-        gm->dailyScore = 300;
-        gm->ammunition[kNormal] = 4;
+        gm->EditProgress().SetDailyScore(300);
+        gm->EditProgress().SetArrowCount(kNormal, 4);
         gm->AddToBoughtArrows(kNormal, 10);
     };
     const struct {
@@ -304,7 +303,7 @@ TEST_F(DayCycleTest, LeavingForTheMenuSavesWhatEachPanelSaves) {
     for (const auto& c : cases) {
         startDay();
         c.leave(*gm);
-        EXPECT_EQ(gm->State, GameState::TRANSITION) << c.name;
+        EXPECT_EQ(gm->GetState(), GameState::TRANSITION) << c.name;
         Reopen();
         EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::lastDay.name, -1), c.day) << c.name;
         EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::lastScore.name, -1), c.score) << c.name;
@@ -317,14 +316,14 @@ TEST_F(DayCycleTest, LeavingForTheMenuSavesWhatEachPanelSaves) {
 }
 
 TEST_F(DayCycleTest, PauseDimsAndStopsTimeAndTheLastPanelRestoresBoth) {
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     engine::Time::SetTimeScale(1);
     gm->PauseGame();
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0);
-    EXPECT_EQ(gm->maskCounter, 1);
-    EXPECT_TRUE(gm->isMaskOnScreen);
-    engine::Handle<GameObject> dim = gm->theMask;
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 1);
+    EXPECT_TRUE(gm->IsMaskOnScreen());
+    engine::Handle<GameObject> dim = gm->Masks()->GetTheMask();
     ASSERT_TRUE(dim);
     EXPECT_EQ(dim->GetTransform().Parent(), &anchor->GetTransform());
     EXPECT_FLOAT_EQ(dim->GetTransform().Position().z, -250);
@@ -332,56 +331,56 @@ TEST_F(DayCycleTest, PauseDimsAndStopsTimeAndTheLastPanelRestoresBoth) {
     EXPECT_NEAR(Material(dim.Get()).GetColor("_Color").a, 0.7f, 1e-4) << "fades in in real time";
 
     gm->PauseGame();  // already paused: nothing
-    EXPECT_EQ(gm->maskCounter, 1);
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 1);
     gm->ShowMask();  // a nested panel shares the mask
-    EXPECT_EQ(gm->maskCounter, 2);
-    EXPECT_EQ(gm->theMask.Get(), dim.Get());
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 2);
+    EXPECT_EQ(gm->Masks()->GetTheMask().Get(), dim.Get());
 
     gm->HideMask();
-    EXPECT_EQ(gm->maskCounter, 1);
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 1);
     Seconds(0.6);
     EXPECT_TRUE(dim);
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
 
     gm->ResumeGame();
-    EXPECT_TRUE(gm->isMaskOnScreen) << "still fading out";
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_TRUE(gm->IsMaskOnScreen()) << "still fading out";
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     Seconds(0.6);
     EXPECT_FALSE(dim);
-    EXPECT_FALSE(gm->isMaskOnScreen);
-    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_FALSE(gm->IsMaskOnScreen());
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
 }
 
 TEST_F(DayCycleTest, ResumeToAGivenStateAndHideWithoutShowRestoresAtOnce) {
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     gm->PauseGame(false);
-    EXPECT_EQ(gm->maskCounter, 0);
-    EXPECT_FALSE(gm->theMask);
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 0);
+    EXPECT_FALSE(gm->Masks()->GetTheMask());
     gm->ResumeGame(GameState::MENU);
-    EXPECT_EQ(gm->State, GameState::MENU);
+    EXPECT_EQ(gm->GetState(), GameState::MENU);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
     gm->HideMask();
-    EXPECT_EQ(gm->maskCounter, 0) << "never below zero";
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 0) << "never below zero";
 }
 
 TEST_F(DayCycleTest, APanelOpenedWhileTheMaskFadesKeepsTheGamePaused) {
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     gm->PauseGame();
     gm->ResumeGame();
     Seconds(0.2);
     gm->PauseGame();  // the state is still PAUSED: only the mask is taken again
     gm->ShowMask();
     Seconds(0.6);
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0);
-    EXPECT_TRUE(gm->theMask);
-    EXPECT_TRUE(gm->isMaskOnScreen);
+    EXPECT_TRUE(gm->Masks()->GetTheMask());
+    EXPECT_TRUE(gm->IsMaskOnScreen());
 }
 
 TEST_F(DayCycleTest, TheSecondaryMaskFadesToItsDepthAndGoes) {
     gm->DisplaySecondaryMask(-400);
-    engine::Handle<GameObject> second = gm->theSecondMask;
+    engine::Handle<GameObject> second = gm->Masks()->GetTheSecondMask();
     ASSERT_TRUE(second);
     EXPECT_FLOAT_EQ(second->GetTransform().Position().z, -400);
     Seconds(0.6);

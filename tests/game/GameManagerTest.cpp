@@ -14,7 +14,11 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameAudioManager.h"
+#include "game/Spawn.h"
 
+#include "support/IdleSpawner.h"
+#include "support/InstalledForTest.h"
+#include "support/ScriptedServices.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -47,13 +51,11 @@ class GameManagerTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-gm");
         ASSERT_TRUE(store->Opened());
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         store.reset();
     }
 
@@ -67,10 +69,14 @@ protected:
     }
 
     void PlugSpawner(PlayState state) {
-        play = state;
-        GameManager::Hooks& hooks = GameManager::Hooks::Current();
-        hooks.playState = [this] { return play; };
-        hooks.setPlayState = [this](PlayState s) { play = s; };
+        if (Spawn* live = Spawn::GetInstance())
+            live->currentPlayState = state;
+        else
+            testing::CreateStandInSpawner(state);
+    }
+    static PlayState Play() {
+        const Spawn* spawner = Spawn::GetInstance();
+        return spawner ? spawner->currentPlayState : PlayState::PAUSED;
     }
 
     static void Frames(int count, double dt = 0.1) {
@@ -78,7 +84,6 @@ protected:
     }
 
     std::unique_ptr<testing::TempStore> store;
-    PlayState play = PlayState::PAUSED;
 };
 
 // ---- The instance -------------------------------------------------------------------------------
@@ -105,27 +110,27 @@ TEST_F(GameManagerTest, CreateMakesOneLastingInstance) {
 TEST_F(GameManagerTest, ASecondManagerGoesAndTheRunningGameStays) {
     GameManager* first = GameManager::Create();
     first->AddCoins(100);
-    first->dailyScore = 700;
+    first->EditProgress().SetDailyScore(700);
     LogCapture log;
     GameObject::Create("Another")->AddComponent<GameManager>();
     Frames(1);
     EXPECT_EQ(GameManager::GetInstance(), first);
     EXPECT_EQ(GameObject::Find("Another")->GetComponent<GameManager>(), nullptr);
-    EXPECT_EQ(first->dailyScore, 700);
+    EXPECT_EQ(first->GetDailyScore(), 700);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "A second GameManager was made; the first one stays"));
 }
 
 TEST_F(GameManagerTest, ConstructionValues) {
     GameManager manager;
-    EXPECT_EQ(manager.isFirstRun, 1);
-    EXPECT_FLOAT_EQ(manager.scoreMultiplier, 1);
-    EXPECT_TRUE(manager.hqEnabled);
-    EXPECT_EQ(manager.State, GameState::MENU);
-    EXPECT_EQ(manager.score, 0);
-    EXPECT_EQ(manager.amountOfCoins, 0);
-    EXPECT_EQ(manager.ammunition, (Ammo{0, 0, 0, 0, 0}));
-    EXPECT_FALSE(manager.bossEscaped);
-    EXPECT_EQ(manager.mask, nullptr);
+    EXPECT_EQ(manager.GetIsFirstRun(), 1);
+    EXPECT_FLOAT_EQ(manager.GetScoreMultiplier(), 1);
+    EXPECT_TRUE(manager.IsHqEnabled());
+    EXPECT_EQ(manager.GetState(), GameState::MENU);
+    EXPECT_EQ(manager.GetScore(), 0);
+    EXPECT_EQ(manager.GetCoins(), 0);
+    EXPECT_EQ(manager.GetAmmunition(), (Ammo{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(manager.GetGameOverType());
+    EXPECT_EQ(manager.GetMask(), nullptr);
 }
 
 // Made, the manager sets the pace and the drawing quality for the screen it runs on.
@@ -146,13 +151,13 @@ TEST_F(GameManagerTest, CreationSetsFrameRateAndQualityByScreenWidth) {
 TEST_F(GameManagerTest, AFreshInstallLoadsTheDefaultsAndAFirstSaveWritesEveryKey) {
     GameManager* manager = GameManager::Create();
     EXPECT_EQ(manager->GetCoins(), 5000);
-    EXPECT_EQ(manager->ammunition, (Ammo{10, -1, -1, -1, -1}));
-    EXPECT_EQ(manager->arrowUpgradeStatus, (Ammo{0, 0, 0, 0, 0}));
-    EXPECT_FLOAT_EQ(manager->musicVolume, 0.75f);
-    EXPECT_FLOAT_EQ(manager->sfxVolume, 1);
+    EXPECT_EQ(manager->GetAmmunition(), (Ammo{10, -1, -1, -1, -1}));
+    EXPECT_EQ(manager->GetArrowUpgradeStatus(), (Ammo{0, 0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(manager->GetSfxVolume(), 1);
     EXPECT_FALSE(manager->GetControl());
-    EXPECT_EQ(manager->dayCount, 0);
-    EXPECT_EQ(manager->currentArrowType, kNormal);
+    EXPECT_EQ(manager->GetDayCount(), 0);
+    EXPECT_EQ(manager->GetCurrentArrowType(), kNormal);
     EXPECT_EQ(manager->GetCurrentArrowAmount(), 10);
 
     manager->SavePrefs();
@@ -187,14 +192,14 @@ TEST_F(GameManagerTest, AFreshInstallLoadsTheDefaultsAndAFirstSaveWritesEveryKey
 
 TEST_F(GameManagerTest, ProgressSurvivesClosingAndReopeningTheStore) {
     GameManager* manager = GameManager::Create();
-    manager->dayCount = 7;
-    manager->score = 123456;
-    manager->highScore = 200000;
+    manager->EditProgress().SetDayCount(7);
+    manager->EditProgress().SetScore(123456);
+    manager->EditProgress().SetHighScore(200000);
     manager->SetControl(true);
-    manager->violence = 1;
-    manager->stolenTreasures = 3;
+    manager->SetViolence(1);
+    manager->EditProgress().SetStolenTreasures(3);
     manager->SetArrowAmount(kFire, 6, false);
-    manager->arrowUpgradeStatus[kNormal] = 1;
+    manager->EditProgress().SetUpgrade(kNormal, 1);
     manager->SaveArrows();
     manager->SetNumberOfFliesAndUpdate(14);
     manager->AddCoins(250);
@@ -202,17 +207,17 @@ TEST_F(GameManagerTest, ProgressSurvivesClosingAndReopeningTheStore) {
     PlayerPrefs::Save();
 
     GameManager* next = Relaunch();
-    EXPECT_EQ(next->dayCount, 7);
-    EXPECT_EQ(next->score, 123456);
-    EXPECT_EQ(next->highScore, 200000);
-    EXPECT_EQ(next->savedHighScore, 200000);
+    EXPECT_EQ(next->GetDayCount(), 7);
+    EXPECT_EQ(next->GetScore(), 123456);
+    EXPECT_EQ(next->GetHighScore(), 200000);
+    EXPECT_EQ(next->Progress().GetSavedHighScore(), 200000);
     EXPECT_TRUE(next->GetControl());
-    EXPECT_EQ(next->violence, 1);
+    EXPECT_EQ(next->GetViolence(), 1);
     EXPECT_EQ(next->GetStolenTreasures(), 3);
     EXPECT_EQ(next->GetFlies(), 14);
     EXPECT_EQ(next->GetCoins(), 5250);
-    EXPECT_EQ(next->ammunition, (Ammo{10, -1, 6, -1, -1}));
-    EXPECT_EQ(next->arrowUpgradeStatus, (Ammo{1, 0, 0, 0, 0}));
+    EXPECT_EQ(next->GetAmmunition(), (Ammo{10, -1, 6, -1, -1}));
+    EXPECT_EQ(next->GetArrowUpgradeStatus(), (Ammo{1, 0, 0, 0, 0}));
     EXPECT_EQ(next->GetHelpPanelStatus("help_fire_arrow"), 1);
 }
 
@@ -255,19 +260,18 @@ TEST_F(GameManagerTest, GoingToTheBackgroundSavesTheArrowsOfTheRestartPoint) {
         SCOPED_TRACE(c.inADay ? "in a day" : "outside a day");
         GameManager* manager = Relaunch();
         if (c.inADay) PlugSpawner(PlayState::PLAYING);
-        manager->ammunition[kNormal] = 12;
+        manager->EditProgress().SetArrowCount(kNormal, 12);
         manager->SaveArrows();
-        manager->ammunition[kNormal] -= 5;
+        manager->UseArrows(kNormal, 5);
         manager->SetArrowAmount(kNormal, 10, false);
         manager->AddToBoughtArrows(kNormal, 10);
         manager->SetHelpPanelStatus("help_controls", 1);
 
         engine::Application::BroadcastPause(true);
-        EXPECT_EQ(manager->ammunition[kNormal], 17) << "the running day is untouched";
+        EXPECT_EQ(manager->GetAmmunition()[kNormal], 17) << "the running day is untouched";
         Reopen();
         EXPECT_EQ(PlayerPrefs::GetInt("arrowNormalAmount"), c.savedNormal);
         EXPECT_EQ(PlayerPrefs::GetInt("help_controls"), 1) << "pending changes are saved too";
-        GameManager::Hooks::Reset();
         PlayerPrefs::DeleteAll();
         PlayerPrefs::Save();
     }
@@ -295,30 +299,30 @@ TEST_F(GameManagerTest, SetArrowAmountAddsOrRaisesAndMakesAKindAvailable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager* manager = Relaunch();
-        std::vector<int> enabled, labels, reported;
-        GameManager::Hooks& hooks = GameManager::Hooks::Current();
-        hooks.enableArrowButton = [&](int k) { enabled.push_back(k); };
-        hooks.updateArrowLabel = [&](int k) { labels.push_back(k); };
-        hooks.haveSomeArrows = [&](int k) { reported.push_back(k); };
-        const bool wasUnavailable = manager->ammunition[c.kind] == -1;
+        std::vector<int> reported;
+        testing::RecordedArrowButtons buttons;
+        const testing::InstalledForTest<IArrowButtons> installed(buttons);
+        const std::vector<int>& enabled = buttons.enabled;
+        const std::vector<int>& labels = buttons.labels;
+        const engine::Subscription added = GameManager::ArrowsAdded().Listen([&](int k) { reported.push_back(k); });
+        const bool wasUnavailable = manager->GetAmmunition()[c.kind] == -1;
         LogCapture log;
         manager->SetArrowAmount(c.kind, c.amount, c.initialAmount);
-        EXPECT_EQ(manager->ammunition[c.kind], c.expected);
+        EXPECT_EQ(manager->GetAmmunition()[c.kind], c.expected);
         EXPECT_EQ(enabled, wasUnavailable ? std::vector<int>{c.kind} : std::vector<int>{});
         EXPECT_EQ(labels, std::vector<int>{c.kind});
         EXPECT_EQ(reported, c.reported ? std::vector<int>{c.kind} : std::vector<int>{});
         EXPECT_TRUE(log.Contains(">>>> SetArrowAmount: type:" + std::string(ArrowTypeName(c.kind)) + " amount:" +
                                  std::to_string(c.amount) + " initialAmount:" + (c.initialAmount ? "true" : "false")));
-        GameManager::Hooks::Reset();
     }
 }
 
 TEST_F(GameManagerTest, ArrowLogsShowTheWholeAmmunitionWhenAsked) {
     GameManager* manager = GameManager::Create();
-    GameManager::showArrowLogs = true;
+    GameManager::SetShowArrowLogs(true);
     LogCapture log;
     manager->SetArrowAmount(kMetal, 2, false);
-    GameManager::showArrowLogs = false;
+    GameManager::SetShowArrowLogs(false);
     EXPECT_TRUE(log.Contains("Arrows before: [10,-1,-1,-1,-1]"));
     EXPECT_TRUE(log.Contains("Arrows after: [10,-1,-1,2,-1]"));
 }
@@ -332,8 +336,8 @@ TEST_F(GameManagerTest, KindsWithoutASlotAreRefusedWithAWarning) {
         manager->AddToRewAmmunition(kind, 3);
         manager->SetArrowType(kind);
     }
-    EXPECT_EQ(manager->ammunition, (Ammo{10, -1, -1, -1, -1}));
-    EXPECT_EQ(manager->currentArrowType, kNormal);
+    EXPECT_EQ(manager->GetAmmunition(), (Ammo{10, -1, -1, -1, -1}));
+    EXPECT_EQ(manager->GetCurrentArrowType(), kNormal);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SetArrowType: arrow kind 5 has no ammunition slot; ignored"));
 }
 
@@ -341,23 +345,23 @@ TEST_F(GameManagerTest, KindsWithoutASlotAreRefusedWithAWarning) {
 // arrows found in the day are not kept.
 TEST_F(GameManagerTest, ARestartGivesTheDayStartArrowsPlusThoseBought) {
     GameManager* manager = GameManager::Create();
-    manager->ammunition[kNormal] = 12;
+    manager->EditProgress().SetArrowCount(kNormal, 12);
     manager->SaveArrows();
-    manager->ammunition[kNormal] -= 5;
+    manager->UseArrows(kNormal, 5);
     manager->SetArrowAmount(kNormal, 10, false);
     manager->AddToBoughtArrows(kNormal, 10);
     manager->SetArrowAmount(kFire, 8, false);  // a pickup
 
     manager->SaveArrowsWithoutArrowpacks();
-    EXPECT_EQ(manager->ammunition, (Ammo{22, -1, 0, -1, -1}));
+    EXPECT_EQ(manager->GetAmmunition(), (Ammo{22, -1, 0, -1, -1}));
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("arrowNormalAmount"), 22);
     EXPECT_EQ(PlayerPrefs::GetInt("arrowFireAmount"), 0);
 
     // The restart took a new restart point: a second restart gives the same.
-    manager->ammunition[kNormal] = 1;
+    manager->EditProgress().SetArrowCount(kNormal, 1);
     manager->SaveArrowsWithoutArrowpacks();
-    EXPECT_EQ(manager->ammunition[kNormal], 22);
+    EXPECT_EQ(manager->GetAmmunition()[kNormal], 22);
 }
 
 TEST_F(GameManagerTest, HeldBackArrowsJoinAtTheNextDayStart) {
@@ -368,14 +372,14 @@ TEST_F(GameManagerTest, HeldBackArrowsJoinAtTheNextDayStart) {
     manager->AddToRewAmmunition(kFire, 0);
     manager->AddToRewAmmunition(kMetal, -2);
     manager->AddRewardedToNormalAmmo();
-    EXPECT_EQ(manager->ammunition, (Ammo{14, 3, -1, -1, -1}));
-    EXPECT_EQ(manager->rewAmmunition, (Ammo{0, 0, 0, -2, 0}));
+    EXPECT_EQ(manager->GetAmmunition(), (Ammo{14, 3, -1, -1, -1}));
+    EXPECT_EQ(manager->GetRewAmmunition(), (Ammo{0, 0, 0, -2, 0}));
 }
 
 TEST_F(GameManagerTest, CountsAndFirepower) {
     GameManager* manager = GameManager::Create();
-    manager->ammunition = {10, 2, -1, 3, 0};
-    manager->arrowUpgradeStatus = {0, 1, 1, 0, 1};
+    manager->EditProgress().SetAmmunition({10, 2, -1, 3, 0});
+    manager->EditProgress().SetArrowUpgradeStatus({0, 1, 1, 0, 1});
     EXPECT_EQ(manager->GetAllAmmoAmount(), 15);
     // 10×1 + 2×3 (upgraded multi) + 3×4; unavailable fire and empty heavy add nothing.
     EXPECT_EQ(manager->GetFirepower(), 28);
@@ -383,27 +387,24 @@ TEST_F(GameManagerTest, CountsAndFirepower) {
 
 TEST_F(GameManagerTest, OutOfAmmoSelectsTheFirstKindThatHasArrows) {
     GameManager* manager = GameManager::Create();
-    std::vector<int> clicked;
     int loads = 0;
-    GameManager::Hooks& hooks = GameManager::Hooks::Current();
-    hooks.loadArrow = [&] { ++loads; };
+    const engine::Subscription loaded = GameManager::ArrowTypeSet().Listen([&] { ++loads; });
 
-    manager->ammunition = {0, -1, 4, 7, 0};
+    manager->EditProgress().SetAmmunition({0, -1, 4, 7, 0});
     manager->SetOutOfAmmo(false);
-    EXPECT_EQ(manager->currentArrowType, kFire) << "without buttons the gun is told directly";
+    EXPECT_EQ(manager->GetCurrentArrowType(), kFire) << "without buttons the gun is told directly";
     EXPECT_EQ(loads, 1);
 
-    hooks.clickArrowButton = [&](int k) {
-        clicked.push_back(k);
-        return true;
-    };
+    testing::RecordedArrowButtons buttons;
+    const testing::InstalledForTest<IArrowButtons> installed(buttons);
+    const std::vector<int>& clicked = buttons.clicked;
     manager->SetOutOfAmmo(false);
     EXPECT_TRUE(clicked.empty()) << "the loaded kind still has arrows";
-    manager->ammunition[kFire] = 0;
+    manager->EditProgress().SetArrowCount(kFire, 0);
     manager->SetOutOfAmmo(false);
     EXPECT_EQ(clicked, std::vector<int>{kMetal});
 
-    manager->ammunition = {0, 0, 0, 0, -1};
+    manager->EditProgress().SetAmmunition({0, 0, 0, 0, -1});
     manager->SetOutOfAmmo(true);
     EXPECT_EQ(clicked, std::vector<int>{kMetal}) << "nothing to select";
 }
@@ -413,15 +414,15 @@ TEST_F(GameManagerTest, OutOfAmmoSelectsTheFirstKindThatHasArrows) {
 TEST_F(GameManagerTest, ScoreCountsOnlyInThePlayStatesThatScore) {
     GameManager* manager = GameManager::Create();
     manager->AddToScore(100);
-    EXPECT_EQ(manager->dailyScore, 0) << "no spawner, no play";
+    EXPECT_EQ(manager->GetDailyScore(), 0) << "no spawner, no play";
     for (int s = 0; s <= static_cast<int>(PlayState::FINAL_BOSS); ++s) {
         const auto state = static_cast<PlayState>(s);
         SCOPED_TRACE(s);
         PlugSpawner(state);
-        manager->dailyScore = 0;
+        manager->EditProgress().SetDailyScore(0);
         manager->AddToScore(100);
         const bool scores = state == PlayState::PLAYING || state == PlayState::BOSS || state == PlayState::FINAL_BOSS;
-        EXPECT_EQ(manager->dailyScore, scores ? 100 : 0);
+        EXPECT_EQ(manager->GetDailyScore(), scores ? 100 : 0);
     }
 }
 
@@ -438,23 +439,23 @@ TEST_F(GameManagerTest, ANewHighScoreIsKeptAndAnnouncedOnceOverALoadedOne) {
         PlayerPrefs::Save();
         GameManager* manager = Relaunch();
         PlugSpawner(PlayState::PLAYING);
-        std::vector<std::string> alerts;
+        testing::RecordedAlerts recorded;
+        const testing::InstalledForTest<IAlerts> installed(recorded);
+        const std::vector<std::string>& alerts = recorded.combos;
         std::vector<int> totals;
-        GameManager::Hooks::Current().displayCombo = [&](const std::string& m) { alerts.push_back(m); };
-        GameManager::Hooks::Current().achievedScore = [&](int t) { totals.push_back(t); };
+        const engine::Subscription scores = GameManager::ScoreAchieved().Listen([&](int t) { totals.push_back(t); });
 
         manager->AddToScore(300);
-        EXPECT_EQ(manager->highScore, std::max(900, c.loadedHighScore));
+        EXPECT_EQ(manager->GetHighScore(), std::max(900, c.loadedHighScore));
         manager->AddToScore(500);
         manager->AddToScore(500);
-        EXPECT_EQ(manager->highScore, 1900);
+        EXPECT_EQ(manager->GetHighScore(), 1900);
         EXPECT_EQ(PlayerPrefs::GetInt("highScore"), 1900) << "written at once";
         EXPECT_EQ(alerts.size(), static_cast<std::size_t>(c.alerts));
         if (c.alerts) {
             EXPECT_EQ(alerts[0], "^3NEW HIGH\nSCORE!");
         }
         EXPECT_EQ(totals, (std::vector<int>{900, 1400, 1900}));
-        GameManager::Hooks::Reset();
         PlayerPrefs::DeleteAll();
         PlayerPrefs::Save();
     }
@@ -475,13 +476,13 @@ TEST_F(GameManagerTest, TheScoreLineShowsDayAndTotal) {
     GameManager* manager = GameManager::Create();
     auto* label = GameObject::Create("ScoreLabel")->AddComponent<engine::TextLabel>();
     for (const Case& c : cases) {
-        manager->dayCount = c.dayCount;
-        manager->score = c.score;
-        manager->dailyScore = c.dailyScore;
+        manager->EditProgress().SetDayCount(c.dayCount);
+        manager->EditProgress().SetScore(c.score);
+        manager->EditProgress().SetDailyScore(c.dailyScore);
         manager->UpdateScoreLabel();
         EXPECT_EQ(label->Text(), c.text);
     }
-    EXPECT_EQ(manager->scoreLabel.Get(), label);
+    EXPECT_EQ(manager->GetScoreLabel().Get(), label);
 }
 
 TEST_F(GameManagerTest, TheScoreLineSlidesInRealTime) {
@@ -505,22 +506,24 @@ TEST_F(GameManagerTest, BalloonsInARowRaiseTheMultiplierAndPayBonuses) {
     for (const Case& c : {Case{1, {}}, Case{2, {"veryhappy1", "veryhappy1", "veryhappy2"}}}) {
         SCOPED_TRACE(c.dayCount);
         GameManager* manager = Relaunch();
-        manager->dayCount = c.dayCount;
+        manager->EditProgress().SetDayCount(c.dayCount);
         PlugSpawner(PlayState::PLAYING);
-        std::vector<std::string> alerts, clips;
-        GameManager::Hooks::Current().displayCombo = [&](const std::string& m) { alerts.push_back(m); };
-        GameManager::Hooks::Current().playDragonClip = [&](const std::string& clip) { clips.push_back(clip); };
+        testing::RecordedAlerts recorded;
+        const testing::InstalledForTest<IAlerts> installed(recorded);
+        const std::vector<std::string>& alerts = recorded.combos;
+        std::vector<std::string> clips;
+        const engine::Subscription dragon =
+            GameManager::DragonClip().Listen([&](const std::string& clip) { clips.push_back(clip); });
         for (int i = 0; i < 25; ++i) manager->IncreaseScoreMultiplier();
-        EXPECT_EQ(manager->balloonsInARow, 25);
-        EXPECT_NEAR(manager->scoreMultiplier, 3.5f, 1e-4f);
-        EXPECT_EQ(manager->dailyScore, 40000);
+        EXPECT_EQ(manager->GetBalloonsInARow(), 25);
+        EXPECT_NEAR(manager->GetScoreMultiplier(), 3.5f, 1e-4f);
+        EXPECT_EQ(manager->GetDailyScore(), 40000);
         EXPECT_EQ(alerts, (std::vector<std::string>{"^0FIVE IN A ROW!\n^1+5 000", "^0FIFTEEN IN A ROW!\n^1+15 000",
                                                     "^0TWENTY IN A ROW!\n^1+20 000"}));
         EXPECT_EQ(clips, c.clips);
         manager->ResetScoreMultiplier();
-        EXPECT_EQ(manager->balloonsInARow, 0);
-        EXPECT_FLOAT_EQ(manager->scoreMultiplier, 1);
-        GameManager::Hooks::Reset();
+        EXPECT_EQ(manager->GetBalloonsInARow(), 0);
+        EXPECT_FLOAT_EQ(manager->GetScoreMultiplier(), 1);
     }
 }
 
@@ -529,9 +532,9 @@ TEST_F(GameManagerTest, PracticeRaisesNoMultiplier) {
     for (PlayState state : {PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY}) {
         PlugSpawner(state);
         for (int i = 0; i < 5; ++i) manager->IncreaseScoreMultiplier();
-        EXPECT_EQ(manager->balloonsInARow, 0);
-        EXPECT_FLOAT_EQ(manager->scoreMultiplier, 1);
-        EXPECT_EQ(manager->dailyScore, 0);
+        EXPECT_EQ(manager->GetBalloonsInARow(), 0);
+        EXPECT_FLOAT_EQ(manager->GetScoreMultiplier(), 1);
+        EXPECT_EQ(manager->GetDailyScore(), 0);
     }
 }
 
@@ -553,7 +556,7 @@ TEST_F(GameManagerTest, CoinsNeverFallBelowZeroAndEveryChangeIsSaved) {
 TEST_F(GameManagerTest, FliesGoToTheDragonAndAreSaved) {
     GameManager* manager = GameManager::Create();
     std::vector<int> dragon;
-    GameManager::Hooks::Current().updateDragonFlies = [&](int n) { dragon.push_back(n); };
+    const engine::Subscription fed = GameManager::DragonFliesSet().Listen([&](int n) { dragon.push_back(n); });
     manager->SetNumberOfFliesAndUpdate(4);
     manager->AddNumberOfFliesAndUpdate(3);
     manager->AddDragonRefillAndUpdate(2);
@@ -575,15 +578,14 @@ TEST_F(GameManagerTest, TheEighthStolenTreasureEndsTheGame) {
         GameManager* manager = Relaunch();
         PlugSpawner(PlayState::PLAYING);
         int reports = 0;
-        GameManager::Hooks::Current().treasureStolen = [&] { ++reports; };
+        const engine::Subscription stolen = GameManager::TreasureStolen().Listen([&] { ++reports; });
         LogCapture log;
         manager->OneTreasureStolen();
         EXPECT_EQ(manager->GetStolenTreasures(), c.stolenBefore + 1);
-        EXPECT_EQ(manager->dailyLostTreasures, 1);
-        EXPECT_EQ(play, c.gameOver ? PlayState::GAMEOVER : PlayState::PLAYING);
+        EXPECT_EQ(manager->GetDailyLostTreasures(), 1);
+        EXPECT_EQ(Play(), c.gameOver ? PlayState::GAMEOVER : PlayState::PLAYING);
         EXPECT_EQ(reports, 1);
         EXPECT_TRUE(log.Contains("TREASURE STOLEN"));
-        GameManager::Hooks::Reset();
     }
 }
 
@@ -593,9 +595,9 @@ TEST_F(GameManagerTest, ABossThatEscapesTakesEveryTreasure) {
     PlugSpawner(PlayState::BOSS);
     LogCapture log;
     manager->StealAllTreasures();
-    EXPECT_EQ(manager->dailyLostTreasures, 6);
+    EXPECT_EQ(manager->GetDailyLostTreasures(), 6);
     EXPECT_EQ(manager->GetStolenTreasures(), 8);
-    EXPECT_EQ(play, PlayState::GAMEOVER);
+    EXPECT_EQ(Play(), PlayState::GAMEOVER);
     EXPECT_TRUE(log.Contains("ALL TREASURES STOLEN"));
 }
 
@@ -603,7 +605,9 @@ TEST_F(GameManagerTest, TreasuresGivenBackAndTheRestartPoint) {
     PlayerPrefs::SetInt("stolenTreasures", 3);
     GameManager* manager = GameManager::Create();  // restart point: 3
     int refreshes = 0;
-    GameManager::Hooks::Current().refreshTreasureDisplay = [&]() -> GameObject* {
+    testing::ScriptedTreasureDisplay treasures;
+    const testing::InstalledForTest<ITreasureDisplay> installed(treasures);
+    treasures.update = [&]() -> GameObject* {
         ++refreshes;
         return nullptr;
     };
@@ -623,7 +627,7 @@ TEST_F(GameManagerTest, TreasuresGivenBackAndTheRestartPoint) {
     manager->SetTreasuresForReset(false);
     EXPECT_EQ(manager->GetStolenTreasures(), 2);
 
-    manager->stolenTreasures = 0;
+    manager->EditProgress().SetStolenTreasures(0);
     for (int i = 0; i < 4; ++i) manager->RemoveOnePig();
     manager->RemoveOnePigFromSaved();
     manager->RemoveOnePigFromSaved();
@@ -655,14 +659,16 @@ TEST_F(GameManagerTest, ALostTreasureFlashesOnTheDisplay) {
         sprites.back()->SetColor({1, 1, 1, 0});
     }
     int asked = -1;
-    GameManager::Hooks::Current().refreshTreasureDisplay = [&] { return display; };
-    GameManager::Hooks::Current().treasureSprite = [&](int i) -> engine::Sprite* {
+    testing::ScriptedTreasureDisplay treasures;
+    const testing::InstalledForTest<ITreasureDisplay> installed(treasures);
+    treasures.update = [&] { return display; };
+    treasures.sprite = [&](int i) -> engine::Sprite* {
         asked = i;
         return i >= 0 && i < 8 ? sprites[i] : nullptr;
     };
 
     engine::Time::SetTimeScale(0);  // a flash counts real time
-    manager->stolenTreasures = 2;
+    manager->EditProgress().SetStolenTreasures(2);
     manager->OneTreasureStolen();
     EXPECT_EQ(asked, 2);
     GameObject* flash = GameObject::Find("TreasureFlash");
@@ -680,7 +686,7 @@ TEST_F(GameManagerTest, ALostTreasureFlashesOnTheDisplay) {
 
     // Without animation, and out of range, no flash.
     manager->UpdateTreasureDisplay();
-    manager->stolenTreasures = 9;
+    manager->EditProgress().SetStolenTreasures(9);
     manager->UpdateTreasureDisplay(true);
     Frames(1);
     EXPECT_EQ(GameObject::Find("TreasureFlash"), nullptr);
@@ -700,16 +706,16 @@ TEST_F(GameManagerTest, ANewGameKeepsWhatWasBoughtAndStartsAtDayOne) {
     PlayerPrefs::Save();
     GameManager* manager = GameManager::Create();
     manager->NewGame();
-    EXPECT_EQ(manager->dayCount, 0);
-    EXPECT_EQ(manager->score, 0);
+    EXPECT_EQ(manager->GetDayCount(), 0);
+    EXPECT_EQ(manager->GetScore(), 0);
     EXPECT_EQ(manager->GetStolenTreasures(), 0);
 
     manager = Relaunch();
-    EXPECT_EQ(manager->dayCount, 0);
-    EXPECT_EQ(manager->score, 0);
+    EXPECT_EQ(manager->GetDayCount(), 0);
+    EXPECT_EQ(manager->GetScore(), 0);
     EXPECT_EQ(manager->GetStolenTreasures(), 0);
-    EXPECT_EQ(manager->ammunition[kFire], 30);
-    EXPECT_EQ(manager->arrowUpgradeStatus[kFire], 1);
+    EXPECT_EQ(manager->GetAmmunition()[kFire], 30);
+    EXPECT_EQ(manager->GetArrowUpgradeStatus()[kFire], 1);
     EXPECT_EQ(manager->GetFlies(), 12);
     EXPECT_EQ(manager->GetCoins(), 800);
     EXPECT_EQ(manager->GetHelpPanelStatus("help_controls"), 1);
@@ -741,7 +747,7 @@ TEST_F(GameManagerTest, ANewGameWithResetKeepsALargerFortuneAndTheOptions) {
         PlayerPrefs::Save();
         GameManager* manager = Relaunch();
         int achievementResets = 0;
-        GameManager::Hooks::Current().resetAchievements = [&] { ++achievementResets; };
+        const engine::Subscription reset = GameManager::ProgressReset().Listen([&] { ++achievementResets; });
         LogCapture log;
         manager->NewGameReset();
         EXPECT_EQ(achievementResets, 1);
@@ -750,21 +756,20 @@ TEST_F(GameManagerTest, ANewGameWithResetKeepsALargerFortuneAndTheOptions) {
 
         manager = Relaunch();
         EXPECT_EQ(manager->GetCoins(), c.after);
-        EXPECT_EQ(manager->dayCount, 0);
-        EXPECT_EQ(manager->score, 0);
+        EXPECT_EQ(manager->GetDayCount(), 0);
+        EXPECT_EQ(manager->GetScore(), 0);
         EXPECT_EQ(manager->GetStolenTreasures(), 0);
         EXPECT_EQ(manager->GetFlies(), 0);
-        EXPECT_EQ(manager->ammunition, (Ammo{10, -1, -1, -1, -1}));
-        EXPECT_EQ(manager->arrowUpgradeStatus, (Ammo{0, 0, 0, 0, 0}));
+        EXPECT_EQ(manager->GetAmmunition(), (Ammo{10, -1, -1, -1, -1}));
+        EXPECT_EQ(manager->GetArrowUpgradeStatus(), (Ammo{0, 0, 0, 0, 0}));
         for (const char* flag :
              {"help_controls", "help_heavy_arrow", "ArrowShopOnDay2", "gun_practice", "fluffy_practice", "fluffy_food"})
             EXPECT_EQ(manager->GetHelpPanelStatus(flag), 0) << flag;
-        EXPECT_EQ(manager->highScore, 99999);
-        EXPECT_FLOAT_EQ(manager->musicVolume, 0.2f);
+        EXPECT_EQ(manager->GetHighScore(), 99999);
+        EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.2f);
         EXPECT_TRUE(manager->GetControl());
-        EXPECT_EQ(manager->violence, 1);
+        EXPECT_EQ(manager->GetViolence(), 1);
         EXPECT_EQ(manager->GetHelpPanelStatus("very_first_run"), 1);
-        GameManager::Hooks::Reset();
         PlayerPrefs::DeleteAll();
         PlayerPrefs::Save();
     }

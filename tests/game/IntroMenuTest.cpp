@@ -53,7 +53,6 @@ class IntroMenuTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         engine::Random::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-intro");
         ASSERT_TRUE(store->Opened());
@@ -69,7 +68,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         engine::Random::Reset();
         engine::Screen::SetSize(1920, 1080);
         store.reset();
@@ -277,7 +275,7 @@ TEST_F(IntroMenuTest, AnIntroWithoutPicturesGoesStraightToTheMenu) {
     IntroScript* intro = MakeIntro({});
     Frames(2);
     EXPECT_TRUE(intro->lastImg);
-    EXPECT_EQ(GameManager::GetInstance()->State, GameState::TRANSITION) << "wiped, not cut";
+    EXPECT_EQ(GameManager::GetInstance()->GetState(), GameState::TRANSITION) << "wiped, not cut";
     Seconds(1.5f);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "_menu");
 }
@@ -296,7 +294,7 @@ TEST_F(IntroMenuTest, TheIntroSceneIsPutTogetherFromItsContent) {
     EXPECT_EQ(intro->tables.size(), 2u);
     EXPECT_TRUE(intro->canRun);
     EXPECT_TRUE(engine::Screen::NeverSleep());
-    EXPECT_EQ(GameManager::GetInstance()->State, GameState::MENU);
+    EXPECT_EQ(GameManager::GetInstance()->GetState(), GameState::MENU);
     // Within reach at the top right of a 16:9 screen.
     const Vector3 skip = GameObject::Find("ButtonSkipIntro")->GetTransform().Position();
     EXPECT_GT(skip.x, 1700);
@@ -390,32 +388,32 @@ TEST_F(IntroMenuTest, ViewMovieFadesTheMenuMusicAndPlaysTheIntroAgain) {
     Seconds(1.5f);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "_menu");
     PanelManager::GetInstance()->Reset();
-    GameManager::GetInstance()->State = GameState::MENU;
+    GameManager::GetInstance()->SetState(GameState::MENU);
 
     Tap("ButtonViewMovie");
-    EXPECT_EQ(GameManager::GetInstance()->State, GameState::TRANSITION);
+    EXPECT_EQ(GameManager::GetInstance()->GetState(), GameState::TRANSITION);
     Seconds(1.5f);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "_cartoon");
     ASSERT_NE(IntroScript::Find(), nullptr);
     Seconds(1.5f);
-    EXPECT_EQ(GameManager::GetInstance()->State, GameState::MENU) << "the wipe went away";
+    EXPECT_EQ(GameManager::GetInstance()->GetState(), GameState::MENU) << "the wipe went away";
 }
 
 // ---- The winner scene --------------------------------------------------------------------------------
 
 TEST_F(IntroMenuTest, LeavingTheWinnerSceneCountsTheDayForGood) {
     GameManager* gm = GameManager::Create();
-    gm->dayCount = 40;
+    gm->EditProgress().SetDayCount(40);
     PlayerPrefs::SetInt(PrefKeys::veryFirstRun, 1);
     ASSERT_TRUE(Load("_winner"));
     Frames(2);
-    EXPECT_EQ(gm->State, GameState::PLAYING) << "the credits roll in PLAYING, so the button takes taps";
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING) << "the credits roll in PLAYING, so the button takes taps";
     ASSERT_NE(GameObject::Find("EndCredits"), nullptr);
     Tap("ButtonMenuWinner");
     auto* button = GameObject::Find("ButtonMenuWinner")->GetComponent<ButtonMenuWinner>();
     EXPECT_FALSE(button->buttonEnabled);
-    EXPECT_EQ(gm->dayCount, 41);
-    EXPECT_EQ(gm->isFirstRun, 0);
+    EXPECT_EQ(gm->GetDayCount(), 41);
+    EXPECT_EQ(gm->GetIsFirstRun(), 0);
     EXPECT_FALSE(PanelManager::GetInstance()->HasActivePanels());
     Seconds(1.5f);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "_menu");
@@ -424,7 +422,7 @@ TEST_F(IntroMenuTest, LeavingTheWinnerSceneCountsTheDayForGood) {
 
     Relaunch();
     GameManager::Create();
-    EXPECT_EQ(GameManager::GetInstance()->dayCount, 41) << "saved: a later launch doesn't replay the won battle";
+    EXPECT_EQ(GameManager::GetInstance()->GetDayCount(), 41) << "saved: a later launch doesn't replay the won battle";
     ASSERT_TRUE(Load("_menu"));
     EXPECT_TRUE(GameObject::Find("MenuButtonContinue")->GetComponent<MenuButtonContinue>()->inactive);
 }

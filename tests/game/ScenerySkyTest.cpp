@@ -58,8 +58,8 @@ protected:
     GameManager* Manager(float dayLength = 45) {
         store = std::make_unique<testing::TempStore>("hamfall-scenery");
         GameManager* gm = GameManager::Create();
-        gm->initialDayLength = dayLength;
-        gm->dayCount = 0;
+        gm->SetInitialDayLength(dayLength);
+        gm->EditProgress().SetDayCount(0);
         return gm;
     }
 
@@ -114,7 +114,7 @@ class SceneryQualityTest : public ScenerySkyTest, public ::testing::WithParamInt
 
 TEST_P(SceneryQualityTest, ExtraFxStaysOnlyWithHighQuality) {
     const bool hq = GetParam();
-    Manager()->hqEnabled = hq;
+    Manager()->SetHqEnabled(hq);
     MakeWorld();
     Frames(1, 0.02);
     EXPECT_EQ(world->GetTransform().Find("ExtraFX") != nullptr, hq);
@@ -223,9 +223,10 @@ TEST_F(SceneryEndScrollerTest, StartsBelowWipesTheMaskAndRollsByRealTime) {
         audio->soundClips.push_back({"AMBIENT_CRICKETS", clip, AudioGroup::AMBIENT});
     }
     GameManager* gm = Manager();
-    gm->State = GameState::TRANSITION;
-    const engine::Handle<GameObject> black = GameObject::Create("BlackMask");
-    gm->theBlackMask = black;
+    gm->SetState(GameState::TRANSITION);
+    gm->Masks()->ShowBlackMask(0);
+    const engine::Handle<GameObject> black = gm->Masks()->GetTheBlackMask();
+    ASSERT_TRUE(black);
     GameObject* credits = GameObject::Create("Credits");
     credits->GetTransform().SetLocalPosition({1024, 300, 0});
     auto* scroller = credits->AddComponent<EndScroller>();
@@ -233,10 +234,10 @@ TEST_F(SceneryEndScrollerTest, StartsBelowWipesTheMaskAndRollsByRealTime) {
     EXPECT_FLOAT_EQ(credits->GetTransform().LocalPosition().y, -768);
     EXPECT_NE(GameObject::Find("CLIP: AMBIENT_CRICKETS"), nullptr) << "the crickets start with the wipe";
     EXPECT_TRUE(black) << "the mask is being wiped away";
-    EXPECT_EQ(gm->State, GameState::TRANSITION) << "play waits for the wipe";
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION) << "play waits for the wipe";
     Frames(15, 0.1);
     EXPECT_FALSE(black);
-    EXPECT_EQ(gm->State, GameState::PLAYING) << "once the mask is gone";
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING) << "once the mask is gone";
 
     const float y = credits->GetTransform().LocalPosition().y;
     Frames(10, 0.1);

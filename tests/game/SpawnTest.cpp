@@ -21,7 +21,6 @@
 #include "ui/PanelManager.h"
 #include "ui/PointingHand.h"
 
-#include "support/GameHooks.h"
 #include "support/InstalledForTest.h"
 #include "support/ScriptedServices.h"
 #include "support/TempStore.h"
@@ -115,20 +114,17 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        ResetHooks();
         engine::Random::Reset();
         engine::Audio::OpenSilent();
         store.reset();
     }
-    static void ResetHooks() { testing::ResetGameHooks(); }
     // A fresh world with a manager; a table case calls it again to start over.
     void Build() {
         World::Reset();
         engine::Log::SetEchoToStderr(false);
-        ResetHooks();
         RegisterTemplates();
         gm = GameManager::Create();
-        gm->initialDayLength = 30;
+        gm->SetInitialDayLength(30);
         spawner = nullptr;
     }
 
@@ -149,10 +145,10 @@ protected:
 
     // The day `dayCount` set up and running in `state`.
     void StartDay(int dayCount, PlayState state = PlayState::PLAYING) {
-        gm->dayCount = dayCount;
+        gm->EditProgress().SetDayCount(dayCount);
         spawner->ResetDay();
         spawner->currentPlayState = state;
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
     }
     // Frames of one fixed step until the day time reaches `seconds`, with `each` after every one.
@@ -203,11 +199,6 @@ TEST_F(SpawnTest, CreationStartsTheGearAndPlugsTheDayIntoTheManagersUntilItGoes)
     EXPECT_FLOAT_EQ(spawner->masterSpeedMultiplier, 1);
     EXPECT_FLOAT_EQ(spawner->nextAddon, 1000);
 
-    auto& gmHooks = GameManager::Hooks::Current();
-    ASSERT_TRUE(gmHooks.playState && gmHooks.setPlayState);
-    gmHooks.setPlayState(PlayState::BOSS);
-    EXPECT_EQ(spawner->currentPlayState, PlayState::BOSS);
-    EXPECT_EQ(gmHooks.playState(), PlayState::BOSS);
     EXPECT_EQ(spawner->GetBgNumberForDay(12), 7);
     EXPECT_EQ(spawner->GetBgNumberForDay(55), 7) << "later days read the last record";
     spawner->elapsedTime = 9;
@@ -224,22 +215,10 @@ TEST_F(SpawnTest, CreationStartsTheGearAndPlugsTheDayIntoTheManagersUntilItGoes)
         EXPECT_EQ(Spawn::GetInstance(), spawner);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "A second Spawn was made; the first one stays"));
     }
-    gmHooks.setPlayState(PlayState::NEXTDAY);
-    EXPECT_EQ(spawner->currentPlayState, PlayState::NEXTDAY);
 
     engine::Destroy(&spawner->GetGameObject());
     Frames(1);
     EXPECT_EQ(Spawn::GetInstance(), nullptr);
-    EXPECT_FALSE(gmHooks.playState || gmHooks.setPlayState);
-
-    // Hooks that another part plugged over the script's stay when the script goes.
-    MakeSpawn();
-    gmHooks.playState = [] { return PlayState::PLAYING; };
-    engine::Destroy(&spawner->GetGameObject());
-    Frames(1);
-    ASSERT_TRUE(gmHooks.playState);
-    EXPECT_EQ(gmHooks.playState(), PlayState::PLAYING);
-    EXPECT_FALSE(gmHooks.setPlayState);
 }
 
 TEST_F(SpawnTest, WithoutRecordsItTakesTheGameContentAndLooksTheFormationsUp) {
@@ -349,12 +328,12 @@ TEST_F(SpawnTest, PlayTimeStandsStillWhileTheGameIsNotPlaying) {
     const float at = spawner->elapsedTime;
     const int units = Formations();
     for (GameState state : {GameState::PAUSED, GameState::TRANSITION, GameState::MENU}) {
-        gm->State = state;
+        gm->SetState(state);
         Frames(300);
         EXPECT_FLOAT_EQ(spawner->elapsedTime, at) << static_cast<int>(state);
         EXPECT_EQ(Formations(), units);
     }
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     Frames(300);
     EXPECT_NEAR(spawner->elapsedTime, at + 6, 0.05f);
     EXPECT_EQ(Formations(), units + 1) << "the one due at 4 s";
@@ -415,7 +394,7 @@ TEST_F(SpawnTest, NoFliesComeBeforeTheFourthDayWhateverThePlayState) {
 
 TEST_F(SpawnTest, FliesComeAtARandomIntervalBetweenTheBounds) {
     MakeSpawn();
-    gm->initialDayLength = 80;
+    gm->SetInitialDayLength(80);
     engine::Random::Script(std::vector<float>(500, 1.0f));
     StartDay(3);
     EXPECT_FLOAT_EQ(spawner->nextFly, 25) << "15 + 1 × (25 − 15)";
@@ -425,7 +404,7 @@ TEST_F(SpawnTest, FliesComeAtARandomIntervalBetweenTheBounds) {
 
 TEST_F(SpawnTest, EveryQuarterMinuteOfPlayIsReported) {
     MakeSpawn();
-    gm->initialDayLength = 60;
+    gm->SetInitialDayLength(60);
     int quarters = 0;
     const engine::Subscription counted = Spawn::QuarterMinutePlayed().Listen([&quarters] { ++quarters; });
     StartDay(0);
@@ -653,7 +632,7 @@ TEST_F(SpawnTest, ResetDayRaisesTheMinimumArrowsNeverLowersAndSavesThem) {
     std::vector<DayPrefs> days(40, PlainDay());
     days[39] = later;
     MakeSpawn(days);
-    gm->ammunition = {5, -1, 30, -1, 0};
+    gm->EditProgress().SetAmmunition({5, -1, 30, -1, 0});
     gm->ResetRewardedAmmunition();
     gm->AddToRewAmmunition(3, 2);
     spawner->currentGear = 1;
@@ -664,12 +643,12 @@ TEST_F(SpawnTest, ResetDayRaisesTheMinimumArrowsNeverLowersAndSavesThem) {
     spawner->hpCounter = 9;
     spawner->lastUnitXpos = 1300;
     engine::Random::Script({0.5f});
-    gm->dayCount = 40;  // the final battle plays with the last record
+    gm->EditProgress().SetDayCount(40);  // the final battle plays with the last record
     spawner->ResetDay();
 
     EXPECT_EQ(spawner->currentDay, 39);
-    EXPECT_EQ(gm->ammunition, (GameManager::Ammo{10, 3, 30, 2, 0})) << "raised, made available, kept, merged";
-    EXPECT_EQ(gm->rewAmmunition, (GameManager::Ammo{0, 0, 0, 0, 0}));
+    EXPECT_EQ(gm->GetAmmunition(), (GameManager::Ammo{10, 3, 30, 2, 0})) << "raised, made available, kept, merged";
+    EXPECT_EQ(gm->GetRewAmmunition(), (GameManager::Ammo{0, 0, 0, 0, 0}));
     EXPECT_FLOAT_EQ(spawner->nextUnit, 0);
     EXPECT_FLOAT_EQ(spawner->nextAddon, 12);
     EXPECT_FLOAT_EQ(spawner->nextFly, 20);
@@ -690,9 +669,9 @@ TEST_F(SpawnTest, ResetDayRaisesTheMinimumArrowsNeverLowersAndSavesThem) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("arrowNormalAmount", -9), 10);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("arrowMultiAmount", -9), 3);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("arrowMetalAmount", -9), 2);
-    gm->ammunition[0] = 1;
+    gm->EditProgress().SetArrowCount(0, 1);
     gm->RestartDay(true);
-    EXPECT_EQ(gm->ammunition[0], 10);
+    EXPECT_EQ(gm->GetAmmunition()[0], 10);
 }
 
 // ---- The boss and the ending ------------------------------------------------------------------------
@@ -785,7 +764,8 @@ TEST_F(SpawnEndingTest, TheEndingClearsTheSceneAndOpensTheSummaryAfterItsDelay) 
         testing::ScriptedPanels stack;
         const testing::InstalledForTest<IPanelStack> installed(stack);
         const std::vector<std::string>& panels = stack.shown;
-        GameManager::Hooks::Current().playDragonClip = [&clips](const std::string& clip) { clips.push_back(clip); };
+        const engine::Subscription dragon =
+            GameManager::DragonClip().Listen([&clips](const std::string& clip) { clips.push_back(clip); });
         StartDay(c.dayCount, PlayState::BOSS);
         Frames(3);
         audio->PlaySound("ROTOR_LOOP", true);
@@ -828,11 +808,11 @@ TEST_F(SpawnEndingTest, TheSummaryWaitsWhileTheGameIsPaused) {
     StartDay(0, PlayState::GAMEOVER);
     Frames(3);
     ASSERT_EQ(spawner->currentPlayState, PlayState::INGAMEPANEL);
-    gm->State = GameState::PAUSED;
+    gm->SetState(GameState::PAUSED);
     Frames(300);
     EXPECT_TRUE(panels.empty());
     EXPECT_EQ(spawner->currentPlayState, PlayState::INGAMEPANEL);
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     Frames(2);
     EXPECT_EQ(panels, std::vector<std::string>{"GameOverPanel"});
 }

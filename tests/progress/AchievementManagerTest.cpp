@@ -17,7 +17,7 @@
 #include "progress/AlertDisplay.h"
 #include "ui/ButtonPracticeDone.h"
 
-#include "support/GameHooks.h"
+#include "support/IdleSpawner.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -89,23 +89,20 @@ class AchievementManagerTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        ResetHooks();
         store = std::make_unique<testing::TempStore>("hamfall-achievements");
         ASSERT_TRUE(store->Opened());
         shipped = AchievementList::Current();
         gm = GameManager::Create();
-        gm->State = GameState::PLAYING;
-        GameManager::Hooks::Current().playState = [this] { return play; };
+        gm->SetState(GameState::PLAYING);
+        spawner = testing::CreateStandInSpawner(PlayState::PLAYING);
         display = AlertDisplay::Create();
         display->GetGameObject().SetActive(false);
     }
     void TearDown() override {
         store.reset();
         WorldTest::TearDown();
-        ResetHooks();
         AchievementList::SetCurrent(shipped);
     }
-    static void ResetHooks() { testing::ResetGameHooks(); }
 
     AchievementManager* Make(std::vector<Achievement> list) {
         AchievementList::SetCurrent({std::move(list)});
@@ -136,7 +133,7 @@ protected:
     AchievementList shipped;
     GameManager* gm = nullptr;
     AlertDisplay* display = nullptr;
-    PlayState play = PlayState::PLAYING;
+    Spawn* spawner = nullptr;
 };
 
 // ---- The list -------------------------------------------------------------------------------------
@@ -255,7 +252,7 @@ TEST_F(AchievementManagerTest, StoredProgressIsReadBackOnCreation) {
     EXPECT_TRUE(Badges().empty()) << "reached earlier: no badge on loading";
 
     // A new game: all back to 0, on disk at once.
-    GameManager::Hooks::Current().resetAchievements();
+    GameManager::ProgressReset().Invoke();
     ASSERT_TRUE(store->Reopen());
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("kill20pigs", -1), 0);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("shoot5", -1), 0);
@@ -286,7 +283,7 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
     for (const DayGoal& g : goals) list.push_back(Goal(g.id, static_cast<float>(g.pigs)));
     Make(list);
     for (const DayGoal& g : goals) {
-        gm->dayCount = g.dayCount;
+        gm->EditProgress().SetDayCount(g.dayCount);
         BackgroundManager::NewDay().Invoke();
         KillPigs(g.pigs - 1);
         EXPECT_FALSE(Get(g.id).IsReached()) << g.id;
@@ -295,7 +292,7 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
     }
     // No other day has a goal of its own: day 8 leaves every goal where it was.
     EXPECT_EQ(Badges().size(), std::size(goals));
-    gm->dayCount = 7;
+    gm->EditProgress().SetDayCount(7);
     BackgroundManager::NewDay().Invoke();
     KillPigs(40);
     EXPECT_EQ(Badges().size(), std::size(goals));
@@ -304,14 +301,14 @@ TEST_F(AchievementManagerTest, EachDaysGoalComesWithItsOwnCountOfThatDay) {
 TEST_F(AchievementManagerTest, RunsOverSeveralDaysAreCountedAndRestarted) {
     AchievementManager* m = Make({Goal("kill30pigsd1_5", 30), Goal("kill150pigsd1_10", 150),
                                   Goal("kill50pigsd6_10", 50), Goal("get150trasuresd10", 150)});
-    gm->dayCount = 1;
+    gm->EditProgress().SetDayCount(1);
     KillPigs(29);
     EXPECT_FLOAT_EQ(Get("kill30pigsd1_5").GetCurrentProgress(), 0);
     KillPigs(1);
     EXPECT_TRUE(Get("kill30pigsd1_5").IsReached());
     EXPECT_EQ(m->deadPigsd1d5, 0);
 
-    gm->dayCount = 6;
+    gm->EditProgress().SetDayCount(6);
     KillPigs(49);
     EXPECT_FALSE(Get("kill50pigsd6_10").IsReached());
     KillPigs(1);
@@ -325,10 +322,10 @@ TEST_F(AchievementManagerTest, RunsOverSeveralDaysAreCountedAndRestarted) {
 
     // Treasures: 150 saved in the first ten days; from day 11 on they no longer count for it.
     for (int i = 0; i < 149; ++i) BottomTrigger::TreasureCollected().Invoke();
-    gm->dayCount = 10;
+    gm->EditProgress().SetDayCount(10);
     BottomTrigger::TreasureCollected().Invoke();
     EXPECT_FALSE(Get("get150trasuresd10").IsReached());
-    gm->dayCount = 9;
+    gm->EditProgress().SetDayCount(9);
     BottomTrigger::TreasureCollected().Invoke();
     EXPECT_TRUE(Get("get150trasuresd10").IsReached());
     EXPECT_EQ(m->treasuresUntilD10, 151);
@@ -394,10 +391,10 @@ TEST_F(AchievementManagerTest, OtherEventsReachTheirIds) {
     EXPECT_TRUE(Get("day2").IsReached());
 
     // Arrows owned: what the game manager counts, not what was added; nothing at the menu.
-    gm->State = GameState::MENU;
+    gm->SetState(GameState::MENU);
     gm->SetArrowAmount(1, 150, false);
     EXPECT_FLOAT_EQ(Get("have100double").GetCurrentProgress(), 0);
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     gm->SetArrowAmount(1, 20, false);
     EXPECT_FLOAT_EQ(Get("have100double").GetCurrentProgress(), 170);
     EXPECT_TRUE(Get("have100double").IsReached());
@@ -444,10 +441,10 @@ TEST_F(AchievementManagerTest, CombosShowTheirTextAddTheirPointsAndCount) {
     Make({Goal("doublecombo20", 20), Goal("triplecombo20", 20), Goal("quadcombo20", 20)});
     for (const Case& c : cases) {
         display->alerts.clear();
-        const int before = gm->dailyScore;
+        const int before = gm->GetDailyScore();
         Arrow::ComboShot().Invoke(c.balloons);
         EXPECT_EQ(Combos(), std::vector<std::string>{c.text}) << c.balloons;
-        EXPECT_EQ(gm->dailyScore - before, c.points) << c.balloons;
+        EXPECT_EQ(gm->GetDailyScore() - before, c.points) << c.balloons;
         if (c.id) {
             EXPECT_FLOAT_EQ(Get(c.id).GetCurrentProgress(), 1) << c.id;
         }
@@ -457,11 +454,11 @@ TEST_F(AchievementManagerTest, CombosShowTheirTextAddTheirPointsAndCount) {
     EXPECT_TRUE(Combos().empty()) << "one balloon is no combo";
 
     // Where score does not count the text still comes; the points do not.
-    play = PlayState::NEXTDAY;
-    const int before = gm->dailyScore;
+    spawner->currentPlayState = PlayState::NEXTDAY;
+    const int before = gm->GetDailyScore();
     Arrow::ComboShot().Invoke(2);
     EXPECT_EQ(Combos(), std::vector<std::string>{"^02X Combo\n^1+2 500"});
-    EXPECT_EQ(gm->dailyScore, before);
+    EXPECT_EQ(gm->GetDailyScore(), before);
     EXPECT_FLOAT_EQ(Get("doublecombo20").GetCurrentProgress(), 2);
 }
 
@@ -470,7 +467,7 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
         Make({Goal("shoot5", 1), Goal("shoot300overall", 1), Goal("kill20pigs", 1), Goal("doublecombo20", 1),
               Goal("get50treasures", 1), Goal("escape5", 1), Goal("playfor20m", 0.25f)});
     for (PlayState practice : {PlayState::PRACTICE_GUN, PlayState::PRACTICE_FLUFFY}) {
-        play = practice;
+        spawner->currentPlayState = practice;
         Spawn::PracticeStarted().Invoke();
         Arrow::BalloonShot().Invoke(0);
         Spawn::PracticeBalloonPopped().Invoke(1);
@@ -496,7 +493,7 @@ TEST_F(AchievementManagerTest, NothingIsCountedInAPracticeButThePracticeItself) 
     Spawn::PracticeStarted().Invoke();
     EXPECT_EQ(m->practicePoppedBalloons + m->practiceFiredArrows, 0);
 
-    play = PlayState::PLAYING;
+    spawner->currentPlayState = PlayState::PLAYING;
     KillPigs(1);
     EXPECT_TRUE(Get("kill20pigs").IsReached());
 }
@@ -524,7 +521,7 @@ TEST_F(AchievementManagerTest, OneManagerLivesAcrossScenesAndTakesItsHooksAlong)
     EXPECT_EQ(AchievementManager::GetInstance(), nullptr);
     EXPECT_EQ(BottomTrigger::PigKilled().Count(), 0u);
     EXPECT_EQ(Arrow::ComboShot().Count(), 0u);
-    EXPECT_FALSE(GameManager::Hooks::Current().achievedScore);
+    EXPECT_EQ(GameManager::ScoreAchieved().Count(), 0u);
     EXPECT_EQ(ButtonPracticeDone::GunPracticeEnded().Count(), 0u);
     Balloon::FormationCleared().Invoke();
     EXPECT_EQ(mine, 1);

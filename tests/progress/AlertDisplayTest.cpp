@@ -17,7 +17,6 @@
 #include "game/Pulse.h"
 #include "progress/AlertTemplates.h"
 
-#include "support/GameHooks.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -54,7 +53,6 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        ResetHooks();
         engine::Random::Reset();
         engine::Audio::OpenSilent();
         store = std::make_unique<testing::TempStore>("hamfall-alerts");
@@ -64,12 +62,9 @@ protected:
     void TearDown() override {
         engine::Time::SetTimeScale(1);
         WorldTest::TearDown();
-        ResetHooks();
         engine::Random::Reset();
         store.reset();
     }
-
-    static void ResetHooks() { testing::ResetGameHooks(); }
 
     void Build(int dayCount) {
         {
@@ -86,7 +81,7 @@ protected:
         tc = GameObject::Create("Anchor_TC");
         tc->GetTransform().SetPosition({1024, 1536, 0});
         gm = GameManager::Create();
-        gm->dayCount = dayCount;
+        gm->EditProgress().SetDayCount(dayCount);
         display = AlertDisplay::Create();
         seen.clear();
         now = 0;
@@ -95,7 +90,6 @@ protected:
     // A new scene on another day, as the next test case needs it.
     void Rebuild(int dayCount) {
         World::Reset();
-        ResetHooks();
         engine::Random::Reset();
         Build(dayCount);
     }
@@ -176,7 +170,8 @@ TEST_F(AlertDisplayTest, CombosQueuedTogetherPlayInTurnAndTheDragonCheersOnlyFor
         SCOPED_TRACE(c.dayCount);
         Rebuild(c.dayCount);
         std::vector<std::string> clips;
-        GameManager::Hooks::Current().playDragonClip = [&clips](const std::string& clip) { clips.push_back(clip); };
+        const engine::Subscription dragon =
+            GameManager::DragonClip().Listen([&clips](const std::string& clip) { clips.push_back(clip); });
         engine::Random::Script({0.26f, 0.01f});
         const std::vector<std::string> combos{"^02X Combo\n^1+2 500", "^03X Combo\n^1+5 000", "^04X Combo\n^1+7 500"};
         for (const std::string& combo : combos) display->DisplayCombo(combo, {0, 0, 0});
@@ -408,10 +403,8 @@ TEST_F(AlertDisplayTest, TheHookAndTheAlertsServiceReachTheDisplayWhileItLives) 
     EXPECT_NE(display->theLabel, nullptr);
     EXPECT_NE(display->theAchievementBadge, nullptr);
 
-    auto& gmHooks = GameManager::Hooks::Current();
     IAlerts& service = engine::Installed<IAlerts>::Get();
-    ASSERT_TRUE(gmHooks.displayCombo);
-    gmHooks.displayCombo("^0THAT'S IT!");
+    service.DisplayCombo("^0THAT'S IT!");
     service.FlashMessage("^1ALERT!", Color::White(), {10, 20, 0});
     service.DisplayDay(3);
     std::vector<Seen> labels = Named("Label(Clone)");
@@ -430,15 +423,13 @@ TEST_F(AlertDisplayTest, TheHookAndTheAlertsServiceReachTheDisplayWhileItLives) 
         Run(0.05);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "A second AlertDisplay was made; the first one stays"));
         EXPECT_EQ(AlertDisplay::GetInstance(), display);
-        ASSERT_TRUE(gmHooks.displayCombo);
-        gmHooks.displayCombo("^0GREAT!");
+        engine::Installed<IAlerts>::Get().DisplayCombo("^0GREAT!");
         EXPECT_EQ(display->alerts.size(), 2u);
     }
 
     engine::Destroy(&display->GetGameObject());
     Run(0.05);
     EXPECT_EQ(AlertDisplay::GetInstance(), nullptr);
-    EXPECT_FALSE(gmHooks.displayCombo);
     // With the display gone the service shows nothing, and is no fault.
     const std::size_t shown = Named("Label(Clone)").size();
     service.DisplayDay(4);

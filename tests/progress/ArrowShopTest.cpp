@@ -24,7 +24,9 @@
 #include "ui/PointingHand.h"
 #include "util/ContentFile.h"
 
+#include "support/InstalledForTest.h"
 #include "support/MenuUiTest.h"
+#include "support/ScriptedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +72,14 @@ protected:
         GameContent<ShopContent>::Set(ShopContent::Defaults());
         events.clear();
         Analytics::CurrentSink() = [this](const std::string& e, const Analytics::Params&) { events.push_back(e); };
-        gm->State = GameState::PLAYING;
-        gm->dayCount = 2;
-        gm->amountOfCoins = 20000;
-        gm->ammunition = {30, -1, -1, -1, -1};
-        gm->arrowUpgradeStatus = {};
-        gm->stolenTreasures = 0;
-        gm->flies = 0;
-        gm->currentArrowType = 0;
+        gm->SetState(GameState::PLAYING);
+        gm->EditProgress().SetDayCount(2);
+        gm->EditProgress().SetCoins(20000);
+        gm->EditProgress().SetAmmunition({30, -1, -1, -1, -1});
+        gm->EditProgress().SetArrowUpgradeStatus({});
+        gm->EditProgress().SetStolenTreasures(0);
+        gm->SetNumberOfFlies(0);
+        gm->EditProgress().SetArrowType(0);
     }
     void TearDown() override {
         Analytics::CurrentSink() = nullptr;
@@ -132,7 +134,7 @@ protected:
 };
 
 TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
-    gm->dayCount = 1;
+    gm->EditProgress().SetDayCount(1);
     ArrowShopPanel* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     auto* back = Named("ButtonBack")->GetComponent<ButtonArrowShopBack>();
@@ -147,7 +149,7 @@ TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
     TapNamed("buy1");
     Frame();
     EXPECT_EQ(gm->GetCoins(), 20000 - first->price);
-    EXPECT_EQ(gm->ammunition[0], 30 + first->amount);
+    EXPECT_EQ(gm->GetAmmunition()[0], 30 + first->amount);
     EXPECT_EQ(ParentName(Hand()), "ButtonBack");
     EXPECT_TRUE(back->buttonEnabled);
     EXPECT_FLOAT_EQ(back->baseSprite->GetColor().a, 1);
@@ -158,7 +160,7 @@ TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
 
     // Done once: with the flag set, and on any other day, there is no guide.
     for (const auto& [day, flag] : {std::pair{1, 1}, std::pair{2, 0}}) {
-        gm->dayCount = day;
+        gm->EditProgress().SetDayCount(day);
         gm->SetHelpPanelStatus(PrefKeys::arrowShopOnDay2, flag);
         OpenShop();
         EXPECT_EQ(Hand(), nullptr) << "day " << day;
@@ -169,8 +171,9 @@ TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
 }
 
 TEST_F(ArrowShopTest, TheFirstPackOfANewKindTellsWhatItDoesOnceAndMakesItAvailable) {
-    std::vector<int> enabled;
-    GameManager::Hooks::Current().enableArrowButton = [&](int kind) { enabled.push_back(kind); };
+    testing::RecordedArrowButtons buttons;
+    const testing::InstalledForTest<IArrowButtons> installed(buttons);
+    const std::vector<int>& enabled = buttons.enabled;
     OpenShop();
     ButtonBuyArrows* multi = PackOf(1);
     ASSERT_NE(multi, nullptr);
@@ -178,21 +181,21 @@ TEST_F(ArrowShopTest, TheFirstPackOfANewKindTellsWhatItDoesOnceAndMakesItAvailab
     Tap(ScreenOf(&multi->GetGameObject()));
     ASSERT_TRUE(pm->IsConfirmPanelActive());
     EXPECT_NE(GameObject::Find("help_double_arrow_shop(Clone)"), nullptr);
-    EXPECT_EQ(gm->ammunition[1], -1) << "bought only once the player has read it";
+    EXPECT_EQ(gm->GetAmmunition()[1], -1) << "bought only once the player has read it";
     EXPECT_EQ(gm->GetCoins(), 20000);
     Answer("ConfirmYes");
-    EXPECT_EQ(gm->ammunition[1], multi->amount);
+    EXPECT_EQ(gm->GetAmmunition()[1], multi->amount);
     EXPECT_EQ(enabled, std::vector<int>{1});
     EXPECT_EQ(gm->GetHelpPanelStatus("help_double_arrow"), 1);
     EXPECT_EQ(Named("ArrowCount1")->GetComponent<engine::TextLabel>()->Text(), std::to_string(multi->amount));
 
     Tap(ScreenOf(&multi->GetGameObject()));
     EXPECT_FALSE(pm->IsConfirmPanelActive()) << "told once";
-    EXPECT_EQ(gm->ammunition[1], 2 * multi->amount);
+    EXPECT_EQ(gm->GetAmmunition()[1], 2 * multi->amount);
     EXPECT_EQ(gm->GetCoins(), 20000 - 2 * multi->price);
 
     // A pack of an upgraded kind says so in its event.
-    gm->arrowUpgradeStatus[3] = 1;
+    gm->EditProgress().SetUpgrade(3, 1);
     gm->SetHelpPanelStatus("help_metal_arrow", 1);
     Tap(ScreenOf(&PackOf(3)->GetGameObject()));
     EXPECT_EQ(events, (std::vector<std::string>{"arrowshop_show", "arrow_purchased_10", "arrow_purchased_10",
@@ -209,20 +212,20 @@ TEST_F(ArrowShopTest, ClosingAfterBuyingWithAnEmptyGunLoadsTheKindJustBought) {
     // Empty when the shop opened: the metal arrows are loaded. Arrows left in the gun: it keeps
     // its kind, even when another kind comes first.
     for (const Case c : {Case{{0, -1, -1, -1, -1}, 0, 3}, Case{{10, -1, -1, -1, 5}, 4, 4}}) {
-        gm->ammunition = c.ammo;
-        gm->currentArrowType = c.loaded;
+        gm->EditProgress().SetAmmunition(c.ammo);
+        gm->EditProgress().SetArrowType(c.loaded);
         OpenShop();
         TapNamed(PackOf(3)->GetGameObject().Name());
         TapNamed("ButtonBack");
         EXPECT_FALSE(pm->HasActivePanels());
-        EXPECT_EQ(gm->currentArrowType, c.loadedAfter) << "kind " << c.loaded << " loaded";
+        EXPECT_EQ(gm->GetCurrentArrowType(), c.loadedAfter) << "kind " << c.loaded << " loaded";
         Seconds(0.6);
     }
 }
 
 TEST_F(ArrowShopTest, WithoutEnoughCoinsNothingIsTakenAndAnUpgradeStaysOff) {
-    gm->stolenTreasures = 2;
-    gm->dayCount = 5;
+    gm->EditProgress().SetStolenTreasures(2);
+    gm->EditProgress().SetDayCount(5);
     gm->SetHelpPanelStatus("help_fire_arrow", 1);
     OpenShop();
     const ShopContent& c = ShopContent::Game();
@@ -242,15 +245,15 @@ TEST_F(ArrowShopTest, WithoutEnoughCoinsNothingIsTakenAndAnUpgradeStaysOff) {
          }},
     };
     for (const Case& k : cases) {
-        gm->amountOfCoins = k.price - 1;
+        gm->EditProgress().SetCoins(k.price - 1);
         k.buy();
         Frame();
         EXPECT_EQ(gm->GetCoins(), k.price - 1) << k.what;
     }
-    EXPECT_EQ(gm->ammunition, (GameManager::Ammo{30, -1, -1, -1, -1}));
-    EXPECT_EQ(gm->stolenTreasures, 2);
+    EXPECT_EQ(gm->GetAmmunition(), (GameManager::Ammo{30, -1, -1, -1, -1}));
+    EXPECT_EQ(gm->GetStolenTreasures(), 2);
     EXPECT_EQ(gm->GetFlies(), 0);
-    EXPECT_EQ(gm->arrowUpgradeStatus[2], 0);
+    EXPECT_EQ(gm->GetArrowUpgradeStatus()[2], 0);
     auto* upgrade = Named("UpgradeFire")->GetComponent<ButtonUpgradeArrows>();
     EXPECT_FALSE(upgrade->switched);
     EXPECT_TRUE(upgrade->buttonEnabled);
@@ -266,12 +269,12 @@ TEST_F(ArrowShopTest, AnUpgradeIsAskedForBoughtOnYesAndShownUpgradedFromThenOn) 
     EXPECT_FALSE(upgrade->switched) << "on only once bought";
     EXPECT_NE(GameObject::Find("ConfirmUpgrMetal(Clone)"), nullptr);
     Answer("ConfirmNo");
-    EXPECT_EQ(gm->arrowUpgradeStatus[3], 0);
+    EXPECT_EQ(gm->GetArrowUpgradeStatus()[3], 0);
     EXPECT_EQ(gm->GetCoins(), 20000);
 
     TapNamed("UpgradeMetal");
     Answer("ConfirmYes");
-    EXPECT_EQ(gm->arrowUpgradeStatus[3], 1);
+    EXPECT_EQ(gm->GetArrowUpgradeStatus()[3], 1);
     EXPECT_EQ(gm->GetCoins(), 20000 - price);
     EXPECT_TRUE(upgrade->switched);
     EXPECT_FALSE(upgrade->buttonEnabled);
@@ -291,32 +294,32 @@ TEST_F(ArrowShopTest, AnUpgradeIsAskedForBoughtOnYesAndShownUpgradedFromThenOn) 
 }
 
 TEST_F(ArrowShopTest, TheLastTreasureBoughtBackDisablesItsOfferAtOnceAndSurvivesARestart) {
-    gm->stolenTreasures = 1;
+    gm->EditProgress().SetStolenTreasures(1);
     gm->SaveForRestartDay();
     OpenShop();
     auto* life = Named("ButtonAddLife")->GetComponent<ButtonAddLife>();
     EXPECT_TRUE(life->buttonEnabled);
     EXPECT_EQ(Named("LifeLabel")->GetComponent<engine::TextLabel>()->Text(), "7");
     TapNamed("ButtonAddLife");
-    EXPECT_EQ(gm->stolenTreasures, 0);
+    EXPECT_EQ(gm->GetStolenTreasures(), 0);
     EXPECT_EQ(gm->GetCoins(), 20000 - life->price);
     EXPECT_FALSE(life->buttonEnabled);
     EXPECT_EQ(life->baseSprite->SpriteId(), life->disabledId);
     EXPECT_NE(life->disabledId, -1);
     TapNamed("ButtonAddLife");
     EXPECT_EQ(gm->GetCoins(), 20000 - life->price) << "nothing left to buy back";
-    gm->stolenTreasures = 1;
+    gm->EditProgress().SetStolenTreasures(1);
     gm->SetTreasuresForReset(false);
-    EXPECT_EQ(gm->stolenTreasures, 0) << "the restart point has it back too";
+    EXPECT_EQ(gm->GetStolenTreasures(), 0) << "the restart point has it back too";
     EXPECT_EQ(events, (std::vector<std::string>{"arrowshop_show", "gem_purchased"}));
 }
 
 TEST_F(ArrowShopTest, FliesAreSoldOnTheDragonsDaysOnly) {
     for (const auto& [day, sold] :
          {std::pair{2, false}, std::pair{3, true}, std::pair{39, true}, std::pair{40, false}}) {
-        gm->dayCount = day;
-        gm->flies = 4;
-        gm->amountOfCoins = 20000;
+        gm->EditProgress().SetDayCount(day);
+        gm->SetNumberOfFlies(4);
+        gm->EditProgress().SetCoins(20000);
         OpenShop();
         auto* flies = Named("ButtonAddFlies")->GetComponent<ButtonAddFlies>();
         EXPECT_EQ(flies->buttonEnabled, sold) << "day " << day;

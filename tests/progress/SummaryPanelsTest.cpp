@@ -46,10 +46,10 @@ protected:
         }
         audio->Awake();  // indexes the clip just added
         Frame();
-        gm->State = GameState::PLAYING;
-        gm->dayCount = 4;
-        gm->dailyScore = 12502;
-        gm->addonCoins = 40;
+        gm->SetState(GameState::PLAYING);
+        gm->EditProgress().SetDayCount(4);
+        gm->EditProgress().SetDailyScore(12502);
+        gm->EditProgress().SetAddonCoins(40);
     }
 
     // Frames of `dt` real seconds, listening for ticks.
@@ -92,7 +92,7 @@ TEST_F(SummaryPanelsTest, CoinsAreAFifthOfTheScoreRoundedToTheNearest) {
 }
 
 TEST_F(SummaryPanelsTest, TheSummaryReadsTheDayAndLogsItsCoins) {
-    gm->dailyLostTreasures = 2;
+    gm->EditProgress().SetDailyLostTreasures(2);
     engine::LogCapture log;
     auto* panel = Show<NextDayPanel>("NextDayPanel");
     ASSERT_NE(panel, nullptr);
@@ -105,7 +105,7 @@ TEST_F(SummaryPanelsTest, TheSummaryReadsTheDayAndLogsItsCoins) {
                              "Analytics event: day4_finished"})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_EQ(Text(panel->titleLabel), "stats for day 5/40");
-    EXPECT_EQ(gm->addonCoins, 0) << "the pickups' coins are shown here once";
+    EXPECT_EQ(gm->GetAddonCoins(), 0) << "the pickups' coins are shown here once";
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     Run(1.1, 0.05);
     EXPECT_EQ(scoreLine->GetTransform().LocalPosition(), kScoreHidden);
@@ -120,9 +120,9 @@ TEST_F(SummaryPanelsTest, LinesCountOneAfterAnotherInRealTimeWithTicksAndStars) 
     Frame();
     achievements->dailyBalloons = 30;
     achievements->dailyDeadPigs = 0;
-    gm->dailyLostTreasures = 0;
-    gm->dailyScore = 1000;
-    gm->addonCoins = 0;
+    gm->EditProgress().SetDailyLostTreasures(0);
+    gm->EditProgress().SetDailyScore(1000);
+    gm->EditProgress().SetAddonCoins(0);
     auto* panel = Show<NextDayPanel>("NextDayPanel");
     ASSERT_NE(panel, nullptr);
 
@@ -214,14 +214,14 @@ TEST_F(SummaryPanelsTest, TheLostDaySaysWhyAndIsPutBackToItsStartAtOnce) {
     for (const Case c : {Case{8, "All treasures are stolen!\nTry it again,\nyou can do it better!"},
                          Case{3, "Don't let the ship to escape!"}}) {
         SCOPED_TRACE(c.stolen);
-        gm->stolenTreasures = 1;
-        gm->score = 700;
+        gm->EditProgress().SetStolenTreasures(1);
+        gm->EditProgress().SetScore(700);
         gm->SaveForRestartDay();
-        gm->stolenTreasures = c.stolen;
-        gm->score = 950;
-        gm->dailyScore = 250;
-        gm->bossEscaped = true;
-        gm->dailyRestarts = 0;
+        gm->EditProgress().SetStolenTreasures(c.stolen);
+        gm->EditProgress().SetScore(950);
+        gm->EditProgress().SetDailyScore(250);
+        gm->SetGameOverType(true);
+        gm->SetDailyRestarts(0);
         engine::LogCapture log;
         auto* panel = Show<GameOverPanel>("GameOverPanel");
         ASSERT_NE(panel, nullptr);
@@ -229,12 +229,12 @@ TEST_F(SummaryPanelsTest, TheLostDaySaysWhyAndIsPutBackToItsStartAtOnce) {
 
         EXPECT_EQ(Text(panel->label), c.reason);
         EXPECT_EQ(Text(panel->coinLabel), "0");
-        EXPECT_EQ(gm->stolenTreasures, 1);
-        EXPECT_EQ(gm->score, 700);
-        EXPECT_EQ(gm->dailyScore, 0);
-        EXPECT_EQ(gm->addonCoins, 0);
-        EXPECT_FALSE(gm->bossEscaped);
-        EXPECT_EQ(gm->dailyRestarts, 0) << "the restart button counts the restart";
+        EXPECT_EQ(gm->GetStolenTreasures(), 1);
+        EXPECT_EQ(gm->GetScore(), 700);
+        EXPECT_EQ(gm->GetDailyScore(), 0);
+        EXPECT_EQ(gm->GetAddonCoins(), 0);
+        EXPECT_FALSE(gm->GetGameOverType());
+        EXPECT_EQ(gm->GetDailyRestarts(), 0) << "the restart button counts the restart";
         EXPECT_TRUE(log.Contains("Analytics event: day4_failed"));
         TearDown();
         SetUp();

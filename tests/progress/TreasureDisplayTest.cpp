@@ -27,7 +27,6 @@ class TreasureDisplayTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-treasures");
         ASSERT_TRUE(store->Opened());
         gm = GameManager::Create();
@@ -35,7 +34,6 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         store.reset();
     }
     LostTreasureDisplay* Row() {
@@ -56,7 +54,7 @@ protected:
 };
 
 TEST_F(TreasureDisplayTest, StolenTreasuresLeaveTheRowInOrderAndComeBack) {
-    gm->stolenTreasures = 2;
+    gm->EditProgress().SetStolenTreasures(2);
     LostTreasureDisplay* row = Row();
     EXPECT_EQ(Alpha(*row, 0), 0);
     EXPECT_EQ(Alpha(*row, 1), 0);
@@ -64,7 +62,7 @@ TEST_F(TreasureDisplayTest, StolenTreasuresLeaveTheRowInOrderAndComeBack) {
 
     // The game manager reaches the row through its hooks: a theft hides the next one.
     gm->OneTreasureStolen();
-    EXPECT_EQ(gm->stolenTreasures, 3);
+    EXPECT_EQ(gm->GetStolenTreasures(), 3);
     EXPECT_EQ(Alpha(*row, 2), 0);
     EXPECT_EQ(Alpha(*row, 3), 1);
     EXPECT_NE(GameObject::Find("TreasureFlash"), nullptr);
@@ -78,7 +76,7 @@ TEST_F(TreasureDisplayTest, StolenTreasuresLeaveTheRowInOrderAndComeBack) {
     engine::Destroy(&row->GetGameObject());
     World::Get().Step(0.02);
     gm->OneTreasureStolen();
-    EXPECT_EQ(gm->stolenTreasures, 3);
+    EXPECT_EQ(gm->GetStolenTreasures(), 3);
 }
 
 TEST_F(TreasureDisplayTest, EscapedPigsFollowTheStolenTreasures) {
@@ -90,7 +88,7 @@ TEST_F(TreasureDisplayTest, EscapedPigsFollowTheStolenTreasures) {
     sprite->SetSprite("ui", "pig_icon");
     auto* pigs = holder->AddComponent<EscapedPigDisplay>();
     pigs->piggySprite = sprite;
-    gm->stolenTreasures = 3;
+    gm->EditProgress().SetStolenTreasures(3);
     World::Get().Step(0.02);
 
     ASSERT_EQ(pigs->sprites.size(), 8u);

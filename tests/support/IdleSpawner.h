@@ -24,4 +24,13 @@ inline Spawn* CreateIdleSpawner() {
     return spawn;
 }
 
+/// A spawner that only holds the play state the test sets: idle and switched off, so it never
+/// steps. While it lives a day counts as under way.
+inline Spawn* CreateStandInSpawner(PlayState state) {
+    Spawn* spawn = CreateIdleSpawner();
+    spawn->SetEnabled(false);
+    spawn->currentPlayState = state;
+    return spawn;
+}
+
 }  // namespace hamfall::testing

@@ -16,7 +16,6 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PanelManager.h"
 
-#include "support/GameHooks.h"
 #include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
@@ -34,7 +33,6 @@ class MenuUiTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        ResetHooks();
         engine::Audio::OpenSilent();
         engine::Screen::SetSize(2048, 1536);
         store = std::make_unique<TempStore>("hamfall-menu-ui");
@@ -52,12 +50,11 @@ protected:
             pm = PanelManager::Create();
         }
         Frame();
-        gm->State = GameState::MENU;
+        gm->SetState(GameState::MENU);
         engine::Time::SetTimeScale(1);
     }
     void TearDown() override {
         WorldTest::TearDown();
-        ResetHooks();
         engine::Audio::OpenSilent();
         engine::Screen::SetSize(1920, 1080);
         store.reset();
@@ -96,7 +93,6 @@ protected:
     PanelManager* pm = nullptr;
 
 private:
-    static void ResetHooks() { testing::ResetGameHooks(); }
 };
 
 }  // namespace hamfall::testing

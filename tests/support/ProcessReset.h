@@ -6,7 +6,6 @@
 #include "engine/ProcessState.h"
 #include "game/Database.h"
 #include "game/GameManager.h"
-#include "support/GameHooks.h"
 #include "util/ContentFile.h"
 
 namespace hamfall::testing {
@@ -20,8 +19,7 @@ inline void ResetProcessState() {
     ForgetContent();
     Database::ResetService();
     Analytics::Reset();
-    GameManager::showArrowLogs = false;
-    ResetGameHooks();
+    GameManager::SetShowArrowLogs(false);
     // What the game sets up before its first scene, every test has too.
     InstallServices();
     RegisterPanelCatalogue();

@@ -2,8 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "game/IAlerts.h"
+#include "game/IArrowButtons.h"
 #include "game/IPanelStack.h"
 #include "game/IRewardLink.h"
+#include "game/ITreasureDisplay.h"
 
 #include <functional>
 #include <string>
@@ -57,6 +59,31 @@ struct ScriptedRewardLink final : IRewardLink {
     bool IsPlatformAuthorized() const override { return authorized; }
     bool PendingError() const override { return false; }
     bool RewardsWaiting() const override { return false; }
+};
+
+/// Arrow buttons that note what the manager asks of them; a click answers `hasButton`.
+struct RecordedArrowButtons final : IArrowButtons {
+    std::vector<int> enabled, labels, clicked;
+    bool hasButton = true;
+    void EnableArrowButton(int kind) override { enabled.push_back(kind); }
+    void UpdateArrowLabel(int kind) override { labels.push_back(kind); }
+    bool ClickArrowButton(int kind) override {
+        if (!hasButton) return false;
+        clicked.push_back(kind);
+        return true;
+    }
+    engine::Component* FindSelector(engine::GameObject&) override { return nullptr; }
+    void Clicked(engine::Component&, int) override {}
+    void UpdateRadioLabel(engine::Component&, int) override {}
+    bool ButtonPosition(engine::GameObject&, int, engine::Vector3&) override { return false; }
+};
+
+/// A lost-treasure display made of the test's own answers.
+struct ScriptedTreasureDisplay final : ITreasureDisplay {
+    std::function<engine::GameObject*()> update;
+    std::function<engine::Sprite*(int)> sprite;
+    engine::GameObject* UpdateDisplay() override { return update ? update() : nullptr; }
+    engine::Sprite* GetTargetTreasureSprite(int index) override { return sprite ? sprite(index) : nullptr; }
 };
 
 }  // namespace hamfall::testing

@@ -53,7 +53,6 @@ class BackKeyTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         Clicks().clear();
         store = std::make_unique<testing::TempStore>("hamfall-backkey");
         ASSERT_TRUE(store->Opened());
@@ -76,12 +75,11 @@ protected:
         pm = PanelManager::Create();
         pm->panels = {{"PausePanel", "Anchor_MC"}, {"TestOptions", "Anchor_MC"}};
         Frames(1);
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         store.reset();
     }
     static void Frames(int n) {
@@ -133,7 +131,7 @@ TEST_F(BackKeyTest, AnotherPanelIsClosedByItsOkAndAQuestionIsAnsweredNo) {
 }
 
 TEST_F(BackKeyTest, InTheMenuItIsTheBackButtonOfTheLevelShown) {
-    gm->State = GameState::MENU;
+    gm->SetState(GameState::MENU);
     struct Level {
         const char* tag;
         const char* button;
@@ -156,7 +154,7 @@ TEST_F(BackKeyTest, InTheMenuItIsTheBackButtonOfTheLevelShown) {
 }
 
 TEST_F(BackKeyTest, OnTheFirstMenuLevelItAsksBeforeQuitting) {
-    gm->State = GameState::MENU;
+    gm->SetState(GameState::MENU);
     GameObject* play = GameObject::Create("ButtonPlay");
     play->SetTag("menulevel1");
     play->AddComponent<CountingMenuButton>();
@@ -188,21 +186,21 @@ TEST_F(BackKeyTest, FocusLossPausesTheDayUntilThePlayerResumes) {
     Frames(2);
     ASSERT_TRUE(pm->HasActivePanels());
     EXPECT_EQ(pm->GetTopmostWindow()->panelId, "PausePanel");
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     engine::Application::BroadcastFocus(true);
     Frames(10);
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
 
     pm->RemovePanel();
     Frames(30);
-    ASSERT_EQ(gm->State, GameState::PLAYING);
-    gm->State = GameState::TRANSITION;
+    ASSERT_EQ(gm->GetState(), GameState::PLAYING);
+    gm->SetState(GameState::TRANSITION);
     engine::Application::BroadcastPause(true);
     Frames(2);
     EXPECT_FALSE(pm->HasActivePanels());
     EXPECT_TRUE(pauser->pending);
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     Frames(2);
     EXPECT_TRUE(pm->HasActivePanels());
     EXPECT_FALSE(pauser->pending);

@@ -22,6 +22,7 @@
 #include "game/GameManager.h"
 #include "game/MenuScript.h"
 #include "game/PrefKeys.h"
+#include "game/Spawn.h"
 #include "ui/ButtonAchievements.h"
 #include "ui/ButtonArrowShop.h"
 #include "ui/ButtonArrowShopBack.h"
@@ -54,6 +55,7 @@
 #include "ui/PanelTemplates.h"
 #include "ui/PanelsBase.h"
 
+#include "support/IdleSpawner.h"
 #include "support/ReferenceCamera.h"
 #include "support/TempStore.h"
 #include "support/TestPanel.h"
@@ -100,7 +102,6 @@ protected:
         WorldTest::SetUp();
         heard.clear();
         menuRoot = nullptr;
-        GameManager::Hooks::Reset();
         previousAds =
             engine::Installed<IInterstitialAds>::IsInstalled() ? &engine::Installed<IInterstitialAds>::Get() : nullptr;
         scriptedAds = ScriptedAds{};
@@ -130,12 +131,11 @@ protected:
         // After its creation, which fills in the game's own catalogue.
         pm->panels.push_back({kSummary, "Anchor_MC"});
         Frames(1);
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         engine::Installed<IInterstitialAds>::Install(previousAds);
         engine::Audio::OpenSilent();
         engine::Screen::SetSize(1920, 1080);
@@ -232,7 +232,7 @@ protected:
         if (pm->IsConfirmPanelActive()) pm->HideConfirmPanel(0);
         while (pm->HasActivePanels()) pm->RemovePanel();
         Seconds(0.6);
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
     }
     static int Stored(const char* key) { return engine::PlayerPrefs::GetInt(key, -100); }
@@ -255,7 +255,7 @@ TEST_F(CommandButtonsTest, ThePauseButtonOpensThePausePanelWithItsNamedButtons) 
     Tap(pause);
     EXPECT_EQ(Clicks(), 1);
     ASSERT_EQ(StackIds(), std::vector<std::string>{"PausePanel"});
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     Seconds(0.6);
 
     struct Named {
@@ -292,7 +292,7 @@ TEST_F(CommandButtonsTest, ThePauseButtonOpensThePausePanelWithItsNamedButtons) 
     EXPECT_EQ(Clicks(), 1);
     EXPECT_FALSE(pm->HasActivePanels());
     Seconds(0.6);
-    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
@@ -300,7 +300,7 @@ TEST_F(CommandButtonsTest, ThePauseButtonDoesNothingWhileAPanelIsUp) {
     auto* pause = MakeButton<ButtonPause>("ButtonPause", {1900, 1400, -100});
     ShowSummary();
     // Even when the state says playing (a panel swapped without resuming), no pause over it.
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     Tap(pause);
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(StackIds(), std::vector<std::string>{kSummary});
@@ -316,7 +316,7 @@ TEST_F(CommandButtonsTest, BackToGameWhileAQuestionIsUpDoesNothing) {
     EXPECT_EQ(Clicks(), 1);
     EXPECT_TRUE(resume->buttonEnabled);
     EXPECT_EQ(StackIds(), std::vector<std::string>{"PausePanel"});
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
 }
 
 // ---- Guards of the panel openers -----------------------------------------------------------------------
@@ -375,7 +375,7 @@ TEST_F(CommandButtonsTest, PanelOpenersKeepTheirGuards) {
         {
             engine::LogCapture log;
             if (c.guard == QUESTION) pm->ShowConfirmPanel("ConfirmPanel");
-            if (c.guard == PAUSED) gm->State = GameState::PAUSED;
+            if (c.guard == PAUSED) gm->SetState(GameState::PAUSED);
             Tap(button);
             EXPECT_EQ(Clicks(), 1) << "a guarded click still sounds";
             EXPECT_FALSE(askedFor(log));
@@ -419,9 +419,9 @@ TEST_F(CommandButtonsTest, MainMenuFromTheSummaryAnsweredNoSlidesItBackAndYesLea
         ++paid;
         gm->AddCoins(100);
     });
-    gm->dayCount = 4;
-    gm->score = 1000;
-    gm->dailyScore = 250;
+    gm->EditProgress().SetDayCount(4);
+    gm->EditProgress().SetScore(1000);
+    gm->EditProgress().SetDailyScore(250);
     const int coins = gm->GetCoins();
     Frames(1);
     const Vector3 shown = Local(summary);
@@ -441,7 +441,7 @@ TEST_F(CommandButtonsTest, MainMenuFromTheSummaryAnsweredNoSlidesItBackAndYesLea
     Seconds(0.6);
     EXPECT_EQ(Local(summary), shown);
     EXPECT_EQ(paid, 0);
-    EXPECT_EQ(gm->dayCount, 4);
+    EXPECT_EQ(gm->GetDayCount(), 4);
     EXPECT_EQ(StackIds(), std::vector<std::string>{kSummary});
     EXPECT_FALSE(pm->IsConfirmPanelActive());
 
@@ -452,10 +452,10 @@ TEST_F(CommandButtonsTest, MainMenuFromTheSummaryAnsweredNoSlidesItBackAndYesLea
     // No interstitial: gone in the frame of the answer.
     EXPECT_EQ(paid, 1);
     EXPECT_FALSE(pm->HasActivePanels());
-    EXPECT_EQ(gm->isFirstRun, 0);
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
-    EXPECT_EQ(gm->dayCount, 5);
-    EXPECT_EQ(gm->score, 1250);
+    EXPECT_EQ(gm->GetIsFirstRun(), 0);
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
+    EXPECT_EQ(gm->GetDayCount(), 5);
+    EXPECT_EQ(gm->GetScore(), 1250);
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(Stored(PrefKeys::lastDay.name), 5);
     EXPECT_EQ(Stored(PrefKeys::lastScore.name), 1250);
@@ -463,9 +463,9 @@ TEST_F(CommandButtonsTest, MainMenuFromTheSummaryAnsweredNoSlidesItBackAndYesLea
 }
 
 TEST_F(CommandButtonsTest, MainMenuFromThePauseStoresTheArrowsOfTheDayStart) {
-    gm->ammunition = {10, 4, -1, -1, -1};
+    gm->EditProgress().SetAmmunition({10, 4, -1, -1, -1});
     gm->SaveArrows();  // the day's restart point
-    gm->ammunition = {3, 1, -1, -1, -1};
+    gm->EditProgress().SetAmmunition({3, 1, -1, -1, -1});
     gm->AddToBoughtArrows(0, 5);
     ASSERT_NE(pm->ShowPanel("PausePanel"), nullptr);
     Seconds(0.6);
@@ -481,8 +481,8 @@ TEST_F(CommandButtonsTest, MainMenuFromThePauseStoresTheArrowsOfTheDayStart) {
 
     Tap("ConfirmYes");
     EXPECT_FALSE(pm->HasActivePanels());
-    EXPECT_EQ(gm->isFirstRun, 0);
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
+    EXPECT_EQ(gm->GetIsFirstRun(), 0);
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(Stored(PrefKeys::arrowAmount[0].name), 15) << "the day's start plus the arrows bought";
     EXPECT_EQ(Stored(PrefKeys::arrowAmount[1].name), 4);
@@ -491,9 +491,9 @@ TEST_F(CommandButtonsTest, MainMenuFromThePauseStoresTheArrowsOfTheDayStart) {
 TEST_F(CommandButtonsTest, MainMenuFromTheGameOverSavesTheDayAsItIs) {
     GameObject* panel = ShowSummary();
     auto* menu = MakeButton<ButtonMenuGameOver>("ButtonMenuGameOver", {0, -200, -2}, panel);
-    gm->dayCount = 7;
-    gm->stolenTreasures = 8;
-    gm->ammunition = {6, -1, -1, -1, -1};
+    gm->EditProgress().SetDayCount(7);
+    gm->EditProgress().SetStolenTreasures(8);
+    gm->EditProgress().SetAmmunition({6, -1, -1, -1, -1});
     Frames(1);
     Tap(menu);
     Frames(1);
@@ -501,7 +501,7 @@ TEST_F(CommandButtonsTest, MainMenuFromTheGameOverSavesTheDayAsItIs) {
     Seconds(0.6);
     Tap("ConfirmYes");
     EXPECT_FALSE(pm->HasActivePanels());
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(Stored(PrefKeys::lastDay.name), 7);
     EXPECT_EQ(Stored(PrefKeys::stolenTreasures.name), 8);
@@ -517,7 +517,7 @@ TEST_F(CommandButtonsTest, RestartRemovesTheLeftoversEvenWhenTheAnswerIsNo) {
         o->SetTag(tag);
         garbage.emplace_back(o);
     }
-    gm->score = 500;
+    gm->EditProgress().SetScore(500);
     ASSERT_NE(GameObject::Find("ButtonRestart"), nullptr);
     auto* restart = GameObject::Find("ButtonRestart")->GetComponent<ButtonRestart>();
     Tap(restart);
@@ -530,9 +530,9 @@ TEST_F(CommandButtonsTest, RestartRemovesTheLeftoversEvenWhenTheAnswerIsNo) {
     Frames(1);
     EXPECT_TRUE(restart->buttonEnabled);
     EXPECT_EQ(StackIds(), std::vector<std::string>{"PausePanel"});
-    EXPECT_EQ(gm->score, 500);
-    EXPECT_EQ(gm->dailyRestarts, 0);
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetScore(), 500);
+    EXPECT_EQ(gm->GetDailyRestarts(), 0);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
 }
 
 TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) {
@@ -562,10 +562,10 @@ TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gm->score = 100;
+        gm->EditProgress().SetScore(100);
         gm->SaveForRestartDay();
-        gm->score = 900;
-        gm->dailyRestarts = 2;
+        gm->EditProgress().SetScore(900);
+        gm->SetDailyRestarts(2);
         GameObject* panel = ShowSummary();
         BasicButton* button = c.make(panel);
         Frames(1);
@@ -578,10 +578,10 @@ TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) 
             Tap("ConfirmYes");
         }
         EXPECT_FALSE(pm->HasActivePanels());
-        EXPECT_EQ(gm->State, GameState::TRANSITION) << "the day starts again";
+        EXPECT_EQ(gm->GetState(), GameState::TRANSITION) << "the day starts again";
         EXPECT_TRUE(log.Contains("GM: day started: 0"));
-        EXPECT_EQ(gm->score, c.backToRestartPoint ? 100 : 900);
-        EXPECT_EQ(gm->dailyRestarts, 2 + c.counted);
+        EXPECT_EQ(gm->GetScore(), c.backToRestartPoint ? 100 : 900);
+        EXPECT_EQ(gm->GetDailyRestarts(), 2 + c.counted);
         Restart();
     }
 }
@@ -605,7 +605,7 @@ TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
             showing = c.opens;
         };
         ads.isShowingAd = [&] { return showing; };
-        gm->dailyRestarts = 0;
+        gm->SetDailyRestarts(0);
         GameObject* panel = ShowSummary();
         ASSERT_EQ(engine::Time::TimeScale(), 0) << "the game stays paused behind the panel";
         auto* restart = MakeButton<ButtonRestartGameOver>("ButtonRestartGameOver", {0, -200, -2}, panel);
@@ -623,7 +623,7 @@ TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
             Frames(1);
         }
         EXPECT_FALSE(pm->HasActivePanels());
-        EXPECT_EQ(gm->dailyRestarts, 1);
+        EXPECT_EQ(gm->GetDailyRestarts(), 1);
         Restart();
     }
 }
@@ -638,8 +638,8 @@ TEST_F(CommandButtonsTest, NextGoesOnToTheNextDayAfterPayingWithOrWithoutAnAd) {
             hooks.canShowInterstitial = [] { return true; };
             hooks.showInterstitial = [&] { ++shown; };
         }
-        gm->dayCount = 2;
-        gm->dailyRestarts = 3;
+        gm->EditProgress().SetDayCount(2);
+        gm->SetDailyRestarts(3);
         GameObject* panel = ShowSummary();
         auto* next = MakeButton<ButtonNext>("ButtonNext", {0, -200, -2}, panel);
         int paid = 0;
@@ -654,8 +654,8 @@ TEST_F(CommandButtonsTest, NextGoesOnToTheNextDayAfterPayingWithOrWithoutAnAd) {
             Seconds(1.1);
         }
         EXPECT_EQ(paid, 1);
-        EXPECT_EQ(gm->dailyRestarts, 0);
-        EXPECT_EQ(gm->dayCount, 3);
+        EXPECT_EQ(gm->GetDailyRestarts(), 0);
+        EXPECT_EQ(gm->GetDayCount(), 3);
         EXPECT_FALSE(pm->HasActivePanels());
         Restart();
     }
@@ -673,7 +673,7 @@ protected:
     // The scene as the menu shows it: the black mask gone, buttons taking touches.
     void EnterMenu() {
         Seconds(1.5);
-        gm->State = GameState::MENU;
+        gm->SetState(GameState::MENU);
     }
 };
 
@@ -690,8 +690,8 @@ TEST_F(MainMenuTest, ContinueIsUnavailableWhenThereIsNothingToContinue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gm->dayCount = c.day;
-        gm->stolenTreasures = c.stolen;
+        gm->EditProgress().SetDayCount(c.day);
+        gm->EditProgress().SetStolenTreasures(c.stolen);
         MenuButtonContinue* cont = nullptr;
         {
             World::BuildScope scope;  // the image is a setting, there before the button wakes
@@ -709,7 +709,7 @@ TEST_F(MainMenuTest, ContinueIsUnavailableWhenThereIsNothingToContinue) {
         Seconds(0.6);
         EXPECT_EQ(cont->buttonEnabled, c.available) << "showing the level does not enable it";
         Tap(cont);
-        EXPECT_EQ(gm->State, c.available ? GameState::TRANSITION : GameState::MENU);
+        EXPECT_EQ(gm->GetState(), c.available ? GameState::TRANSITION : GameState::MENU);
         Restart();
     }
 }
@@ -724,25 +724,25 @@ TEST_F(MainMenuTest, PlayStartsAFirstGameAtOnceElseShowsTheSecondLevel) {
     for (const Case& c : {Case{"first game", 0, 0, false}, Case{"a day played", 2, 0, true},
                           Case{"treasures stolen on the first day", 0, 3, true}}) {
         SCOPED_TRACE(c.name);
-        gm->dayCount = c.day;
-        gm->stolenTreasures = c.stolen;
+        gm->EditProgress().SetDayCount(c.day);
+        gm->EditProgress().SetStolenTreasures(c.stolen);
         auto* play = MenuButton<ButtonPlay>("ButtonPlay", "menulevel1", {1024, 600, -10});
         auto* fresh = MenuButton<MenuButtonNew>("MenuButtonNew", "menulevel2", {1024, 400, -10});
         fresh->buttonEnabled = false;
         EnterMenu();
 
         // Only in the menu.
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         Tap(play);
         EXPECT_TRUE(play->buttonEnabled);
-        gm->State = GameState::MENU;
+        gm->SetState(GameState::MENU);
 
         Tap(play);
         EXPECT_EQ(Clicks(), 2);
         EXPECT_FALSE(play->buttonEnabled);
         Seconds(0.6);
         EXPECT_EQ(fresh->buttonEnabled, c.secondLevel);
-        EXPECT_EQ(gm->State, c.secondLevel ? GameState::MENU : GameState::TRANSITION);
+        EXPECT_EQ(gm->GetState(), c.secondLevel ? GameState::MENU : GameState::TRANSITION);
         Restart();
     }
 }
@@ -804,13 +804,13 @@ TEST_F(MainMenuTest, NewGameKeepsTheFortuneAndResetRaisesASmallOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gm->amountOfCoins = 300;
+        gm->EditProgress().SetCoins(300);
         gm->SavePrefs();
         BasicButton* button = c.make();
         EnterMenu();
         Tap(button);
         EXPECT_FALSE(button->buttonEnabled);
-        EXPECT_EQ(gm->State, GameState::TRANSITION);
+        EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
         ASSERT_TRUE(store->Reopen());
         EXPECT_EQ(Stored(PrefKeys::amountOfCoins.name), c.coinsAfter);
         EXPECT_EQ(Stored(PrefKeys::lastDay.name), 0);
@@ -825,14 +825,13 @@ protected:
     void SetUp() override {
         CommandButtonsTest::SetUp();
         {
-            // The dragon, pulsing ready to fire; made before the test's hooks, as it plugs its own.
+            // The dragon, pulsing ready to fire.
             World::BuildScope scope;
             dragon = GameObject::Create("Cheerleader")->AddComponent<Fluffy>();
         }
         dragon->isPulsating = true;
-        auto& hooks = GameManager::Hooks::Current();
-        hooks.playState = [this] { return play; };
-        hooks.updateDragonFlies = [this](int n) { dragonFlies = n; };
+        spawner = testing::CreateStandInSpawner(PlayState::PRACTICE_GUN);
+        feeding = GameManager::DragonFliesSet().Listen([this](int n) { dragonFlies = n; });
         practiceEnded = ButtonPracticeDone::GunPracticeEnded().Listen([this](float t) {
             endTime = t;
             ++reported;
@@ -840,7 +839,7 @@ protected:
         World::BuildScope scope;
         for (int i = 0; i < 3; ++i) flies.emplace_back(GameObject::Create("Fly"));
         for (auto& f : flies) f->SetTag("fly");
-        gm->flies = 2;
+        gm->SetNumberOfFlies(2);
         gm->SaveForRestartDay();
         GameObject* anchor = GameObject::Create("Anchor_LC");
         anchor->GetTransform().SetPosition({0, 768, 0});
@@ -853,7 +852,8 @@ protected:
         return o ? o->GetComponent<ButtonPracticeDone>() : nullptr;
     }
 
-    PlayState play = PlayState::PRACTICE_GUN;
+    Spawn* spawner = nullptr;
+    engine::Subscription feeding;
     Fluffy* dragon = nullptr;
     int dragonFlies = -1;
     float endTime = -1;
@@ -876,7 +876,7 @@ TEST_F(PracticeDoneTest, TheTemplateIsABigGreenReadyButton) {
 
 TEST_F(PracticeDoneTest, TheGunPracticeShowsTheControlHelpAndRestartsOnceTheStackIsEmpty) {
     Frames(1);
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     engine::LogCapture log;
     Tap(Ready());
     EXPECT_EQ(Clicks(), 1);
@@ -898,17 +898,17 @@ TEST_F(PracticeDoneTest, TheGunPracticeShowsTheControlHelpAndRestartsOnceTheStac
     pm->RemovePanel();
     Frames(2);
     EXPECT_TRUE(log.Contains("GM: day started: 0"));
-    EXPECT_EQ(gm->State, GameState::TRANSITION);
-    EXPECT_EQ(gm->flies, 8) << "the restarted day begins with the practice's flies";
-    EXPECT_EQ(gm->dailyRestarts, 0);
+    EXPECT_EQ(gm->GetState(), GameState::TRANSITION);
+    EXPECT_EQ(gm->GetFlies(), 8) << "the restarted day begins with the practice's flies";
+    EXPECT_EQ(gm->GetDailyRestarts(), 0);
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(Stored("gun_practice"), 1) << "saved with the restart";
 }
 
 TEST_F(PracticeDoneTest, TheDragonPracticeRestartsAtOnceAndReportsNoGunPractice) {
-    play = PlayState::PRACTICE_FLUFFY;
+    spawner->currentPlayState = PlayState::PRACTICE_FLUFFY;
     Frames(1);
-    gm->State = GameState::PLAYING;
+    gm->SetState(GameState::PLAYING);
     engine::LogCapture log;
     Tap(Ready());
     EXPECT_EQ(gm->GetHelpPanelStatus("fluffy_practice"), 1);

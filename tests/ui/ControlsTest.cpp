@@ -205,7 +205,7 @@ TEST_F(ControlsTest, ButtonGuards) {
         button->onClick.Subscribe([&] { ++clicks; });
         button->standaloneButton = c.standalone;
         button->buttonEnabled = c.enabled;
-        manager->State = c.state;
+        manager->SetState(c.state);
         Frame();
         Down(0, {1000, 500});
         EXPECT_EQ(Showing(button) == Id(kPressed), c.pressed);
@@ -223,7 +223,7 @@ TEST_F(ControlsTest, AButtonHeldIntoATransitionRestoresItsImageWithoutClicking) 
     button->onClick.Subscribe([&] { ++clicks; });
     Frame();
     Down(0, {1000, 500});
-    manager->State = GameState::TRANSITION;
+    manager->SetState(GameState::TRANSITION);
     Up(0, {1000, 500});
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(Showing(button), Id(kNormal));
@@ -326,7 +326,7 @@ TEST_F(ControlsTest, ASwitchFlipsOnALiftOverIt) {
 }
 
 TEST_F(ControlsTest, TheViolenceSwitchStartsFromTheGame) {
-    manager->violence = 1;
+    manager->SetViolence(1);
     ViolenceSwitch* toggle;
     {
         World::BuildScope scope;
@@ -344,7 +344,7 @@ TEST_F(ControlsTest, TheViolenceSwitchStartsFromTheGame) {
 class ArrowSelectorTest : public ControlsTest {
 protected:
     void Build(const GameManager::Ammo& ammo) {
-        manager->ammunition = ammo;
+        manager->EditProgress().SetAmmunition(ammo);
         World::BuildScope scope;
         GameObject* g = GameObject::Create("ArrowButtonContainer");
         group = g->AddComponent<RadioGroup>();
@@ -378,7 +378,7 @@ protected:
 };
 
 TEST_F(ArrowSelectorTest, TheGroupShowsCountsAndSelectsTheFirstKind) {
-    manager->arrowUpgradeStatus = {0, 0, 1, 0, 0};
+    manager->EditProgress().SetArrowUpgradeStatus({0, 0, 1, 0, 0});
     Build({12, -1, 5, 0, 6});
     Frame();
     EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false, false, false}));
@@ -394,7 +394,7 @@ TEST_F(ArrowSelectorTest, TheGroupShowsCountsAndSelectsTheFirstKind) {
     EXPECT_EQ(Showing(radios[2]), Id(kOther));
     EXPECT_EQ(radios[0]->normalId, Id(kNormal));
 
-    manager->ammunition[0] = 3;
+    manager->EditProgress().SetArrowCount(0, 3);
     group->UpdateRadioLabel(0);
     EXPECT_EQ(Text(0), "3");
     EXPECT_EQ(radios[0]->label->GetColor(), Radio::kLowAmmoColor);
@@ -402,14 +402,14 @@ TEST_F(ArrowSelectorTest, TheGroupShowsCountsAndSelectsTheFirstKind) {
 
 TEST_F(ArrowSelectorTest, OneKindIsSelectedAtATime) {
     Build({10, 4, 0, -1, 7});
-    manager->State = GameState::PLAYING;
+    manager->SetState(GameState::PLAYING);
     Frame();
     Played("AMMO_CHANGE");
 
     Tap(At(1));
     EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(group->GetSelectedArrowType(), 1);
-    EXPECT_EQ(manager->currentArrowType, 1);
+    EXPECT_EQ(manager->GetCurrentArrowType(), 1);
     EXPECT_EQ(Played("AMMO_CHANGE"), 1);
     EXPECT_EQ(Played("BUTTONCLICK"), 0) << "radios act on the press, without a click";
 
@@ -420,16 +420,16 @@ TEST_F(ArrowSelectorTest, OneKindIsSelectedAtATime) {
     // No arrows, not available, or a paused game: nothing changes.
     Tap(At(2));
     Tap(At(3));
-    manager->State = GameState::PAUSED;
+    manager->SetState(GameState::PAUSED);
     Tap(At(4));
     EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false, false, false}));
-    EXPECT_EQ(manager->currentArrowType, 1);
+    EXPECT_EQ(manager->GetCurrentArrowType(), 1);
     EXPECT_EQ(Played("AMMO_CHANGE"), 0);
 
-    manager->State = GameState::PLAYING;
+    manager->SetState(GameState::PLAYING);
     Tap(At(4));
     EXPECT_EQ(Selected(), (std::vector<bool>{false, false, false, false, true}));
-    EXPECT_EQ(manager->currentArrowType, 4);
+    EXPECT_EQ(manager->GetCurrentArrowType(), 4);
 }
 
 TEST_F(ArrowSelectorTest, ATouchOnARadioTakesItsPointingHandEvenWhenItCannotSelect) {

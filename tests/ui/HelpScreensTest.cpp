@@ -285,7 +285,7 @@ TEST_F(HelpScreensTest, ATouchOnTheOkButtonDoesNotDragAndATapClosesTheHelp) {
     EXPECT_TRUE(holder->ActiveSelf());
     Seconds(0.7);
     EXPECT_FALSE(panel);
-    EXPECT_EQ(gm->State, GameState::MENU);
+    EXPECT_EQ(gm->GetState(), GameState::MENU);
 }
 
 TEST_F(HelpScreensTest, AHelpPageDrawsItsText) {

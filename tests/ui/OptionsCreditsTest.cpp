@@ -85,7 +85,7 @@ TEST_F(OptionsCreditsTest, TheOptionsOpenWithTheGamesSettings) {
     audio->musicVol = 0.25f;
     audio->sfxVol = 0.5f;
     gm->SetControl(true);
-    gm->violence = 1;
+    gm->SetViolence(1);
     OptionsPanel* options = ShowOptions();
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->visibleDestPos, Vector3(0, 0, -280));
@@ -138,7 +138,7 @@ TEST_F(OptionsCreditsTest, OkStoresEverySettingAndClosesWithOrWithoutAGun) {
     for (bool withGun : {false, true}) {
         SCOPED_TRACE(withGun ? "with a gun" : "in the menu");
         gm->SetControl(false);
-        gm->violence = 0;
+        gm->SetViolence(0);
         GameObject* gun = withGun ? CreateGun(nullptr) : nullptr;
         OptionsPanel* options = ShowOptions();
         ASSERT_NE(options, nullptr);
@@ -150,7 +150,7 @@ TEST_F(OptionsCreditsTest, OkStoresEverySettingAndClosesWithOrWithoutAGun) {
         Up({knob.x - 450, knob.y});
         Tap("ControlMode1");
         Tap("BloodSwitch");
-        EXPECT_EQ(gm->violence, 1) << "blood changes at once";
+        EXPECT_EQ(gm->GetViolence(), 1) << "blood changes at once";
         EXPECT_FALSE(gm->GetControl()) << "the mode waits for OK";
         Tap("ButtonOK");
         EXPECT_FALSE(pm->HasActivePanels());
@@ -168,10 +168,10 @@ TEST_F(OptionsCreditsTest, OkStoresEverySettingAndClosesWithOrWithoutAGun) {
 }
 
 TEST_F(OptionsCreditsTest, BloodOffIsStoredAsZero) {
-    gm->violence = 1;
+    gm->SetViolence(1);
     ShowOptions();
     Tap("BloodSwitch");
-    EXPECT_EQ(gm->violence, 0);
+    EXPECT_EQ(gm->GetViolence(), 0);
     Tap("ButtonOK");
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::violence.name, 1), 0);
@@ -268,7 +268,7 @@ TEST_F(CreditsTest, OkClosesTheCredits) {
     EXPECT_FALSE(pm->HasActivePanels());
     Seconds(0.7);
     EXPECT_FALSE(panel);
-    EXPECT_EQ(gm->State, GameState::MENU);
+    EXPECT_EQ(gm->GetState(), GameState::MENU);
 }
 
 }  // namespace

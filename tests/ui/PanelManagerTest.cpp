@@ -41,7 +41,6 @@ class PanelManagerTest : public testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        GameManager::Hooks::Reset();
         store = std::make_unique<testing::TempStore>("hamfall-panels");
         ASSERT_TRUE(store->Opened());
         anchor = GameObject::Create("Anchor_MC");
@@ -52,12 +51,11 @@ protected:
         pm = PanelManager::Create();
         for (const char* id : {"TestA", "TestB", "TestC"}) pm->panels.push_back({id, "Anchor_MC"});
         Frames(1);
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
     }
     void TearDown() override {
         WorldTest::TearDown();
-        GameManager::Hooks::Reset();
         engine::Screen::SetSize(1920, 1080);
         store.reset();
     }
@@ -111,9 +109,9 @@ TEST_F(PanelManagerTest, StartsWithTheScreenRatioTheCatalogueAndItsHooks) {
 TEST_F(PanelManagerTest, ShowingPausesBehindOneMaskAndStacksNearerTheViewer) {
     PanelsBase* a = pm->ShowPanel("TestA");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
-    EXPECT_EQ(gm->maskCounter, 1);
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 1);
     GameObject* aObj = &a->GetGameObject();
     EXPECT_EQ(aObj->GetTransform().Parent(), &anchor->GetTransform());
     Seconds(0.6);
@@ -121,7 +119,7 @@ TEST_F(PanelManagerTest, ShowingPausesBehindOneMaskAndStacksNearerTheViewer) {
 
     PanelsBase* b = pm->ShowPanel("TestB");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(gm->maskCounter, 1);  // nested panels share the mask
+    EXPECT_EQ(gm->Masks()->GetMaskCounter(), 1);  // nested panels share the mask
     Seconds(0.6);
     GameObject* bObj = &b->GetGameObject();
     EXPECT_EQ(Local(bObj), Vector3(0, 0, -300));
@@ -138,7 +136,7 @@ TEST_F(PanelManagerTest, ShowingPausesBehindOneMaskAndStacksNearerTheViewer) {
     Seconds(0.6);
     EXPECT_FALSE(bGone);
     EXPECT_EQ(Local(aObj), Vector3(0, 0, -280));
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
 
     // One step nearer after a removal, then the flag is cleared.
     PanelsBase* c = pm->ShowPanel("TestC");
@@ -176,7 +174,7 @@ TEST_F(PanelManagerTest, RemovingTheLastPanelResumesAsAskedAndCallsBackAtOnce) {
     for (const Case& c : {Case{false, true, GameState::PLAYING, 1}, Case{true, true, GameState::TRANSITION, 1},
                           Case{false, false, GameState::PAUSED, 0}, Case{true, false, GameState::PAUSED, 0}}) {
         SCOPED_TRACE(std::to_string(c.toTransition) + " " + std::to_string(c.canResume));
-        gm->State = GameState::PLAYING;
+        gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
         ASSERT_NE(pm->ShowPanel("TestA"), nullptr);
         Seconds(0.6);
@@ -185,17 +183,17 @@ TEST_F(PanelManagerTest, RemovingTheLastPanelResumesAsAskedAndCallsBackAtOnce) {
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(pm->HasActivePanels());
         Seconds(2);
-        EXPECT_EQ(gm->State, c.after);
+        EXPECT_EQ(gm->GetState(), c.after);
         EXPECT_EQ(engine::Time::TimeScale(), c.timeScale);
-        EXPECT_EQ(gm->maskCounter, c.canResume ? 0 : 1);
+        EXPECT_EQ(gm->Masks()->GetMaskCounter(), c.canResume ? 0 : 1);
         if (!c.canResume) {
             // The caller shows its next panel; closing that one resumes.
             ASSERT_NE(pm->ShowPanel("TestB"), nullptr);
-            EXPECT_EQ(gm->maskCounter, 1);
+            EXPECT_EQ(gm->Masks()->GetMaskCounter(), 1);
             pm->RemovePanel();
             Seconds(2);
-            EXPECT_EQ(gm->State, GameState::PLAYING);
-            EXPECT_EQ(gm->maskCounter, 0);
+            EXPECT_EQ(gm->GetState(), GameState::PLAYING);
+            EXPECT_EQ(gm->Masks()->GetMaskCounter(), 0);
         }
     }
     // An empty stack: nothing, and no callback.
@@ -209,15 +207,15 @@ TEST_F(PanelManagerTest, AnUnknownIdShowsNothingAndLeavesTheGameRunning) {
         SCOPED_TRACE(id);
         EXPECT_EQ(pm->ShowPanel(id), nullptr);
         EXPECT_FALSE(pm->HasActivePanels());
-        EXPECT_EQ(gm->State, GameState::PLAYING);
+        EXPECT_EQ(gm->GetState(), GameState::PLAYING);
         EXPECT_EQ(engine::Time::TimeScale(), 1);
-        EXPECT_EQ(gm->maskCounter, 0);
+        EXPECT_EQ(gm->Masks()->GetMaskCounter(), 0);
     }
     // In the catalogue but without a template: the same.
     pm->panels.push_back({"NoTemplate", "Anchor_MC"});
     EXPECT_EQ(pm->ShowPanel("NoTemplate"), nullptr);
     EXPECT_FALSE(pm->HasActivePanels());
-    EXPECT_EQ(gm->State, GameState::PLAYING);
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
 
     // Over a shown panel, that panel stays shown.
     PanelsBase* a = pm->ShowPanel("TestA");
@@ -287,7 +285,7 @@ TEST_F(PanelManagerTest, TheQuestionTakesItsTextPlaceAndAnswerWithoutPausing) {
         ASSERT_TRUE(pm->IsConfirmPanelActive());
         EXPECT_EQ(pm->GetConfirmStatus(), -1);
         EXPECT_FALSE(pm->HasActivePanels());
-        EXPECT_EQ(gm->State, GameState::PLAYING);
+        EXPECT_EQ(gm->GetState(), GameState::PLAYING);
         GameObject* q = pm->confirmPanel.Get();
         ASSERT_NE(q, nullptr);
         auto* panel = q->GetComponent<ConfirmPanel>();
@@ -323,8 +321,8 @@ TEST_F(PanelManagerTest, AQuestionOverTheStackStandsInFrontWithItsOwnMask) {
     ASSERT_NE(pm->ShowPanel("TestA"), nullptr);
     pm->ShowConfirmPanelWithMask("ConfirmPanel");
     ASSERT_TRUE(pm->maskNeeded);
-    ASSERT_NE(gm->theSecondMask.Get(), nullptr);
-    EXPECT_FLOAT_EQ(gm->theSecondMask->GetTransform().Position().z, -325);
+    ASSERT_NE(gm->Masks()->GetTheSecondMask().Get(), nullptr);
+    EXPECT_FLOAT_EQ(gm->Masks()->GetTheSecondMask()->GetTransform().Position().z, -325);
     Seconds(0.6);
     EXPECT_EQ(Local(pm->confirmPanel.Get()).z, -340);
     pm->HideConfirmPanel(0);
@@ -332,7 +330,7 @@ TEST_F(PanelManagerTest, AQuestionOverTheStackStandsInFrontWithItsOwnMask) {
     Seconds(2);
     EXPECT_FALSE(pm->IsConfirmPanelActive());
     EXPECT_EQ(StackIds(), (std::vector<std::string>{"TestA"}));
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
 }
 
 TEST_F(PanelManagerTest, ThePracticeOffersAreAskedAndAnsweredThroughThePanelStack) {
@@ -404,7 +402,7 @@ TEST_F(PanelManagerTest, ClosingAPopupTakesItOffWithoutResumingAndBringsBackTheP
     Seconds(0.7);
     EXPECT_FALSE(gone);
     EXPECT_EQ(StackIds(), (std::vector<std::string>{"StamoraPanel"}));
-    EXPECT_EQ(gm->State, GameState::PAUSED);
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
 }
 

@@ -89,12 +89,12 @@ void AutoPlayer::Update() {
 
 bool AutoPlayer::PlayTheDay() {
     const GameManager* gm = GameManager::GetInstance();
-    if (!gm || gm->State != GameState::PLAYING) return false;
-    const auto& playState = GameManager::Hooks::Current().playState;
-    if (!playState || !ShootingState(playState())) return false;
+    if (!gm || gm->GetState() != GameState::PLAYING) return false;
+    const Spawn* spawner = Spawn::GetInstance();
+    if (!spawner || !ShootingState(spawner->currentPlayState)) return false;
     engine::GameObject* handle = Gestures::FindActive("GunHandle");
     if (!handle) return false;
-    if (const PlayState s = playState(); s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS)
+    if (const PlayState s = spawner->currentPlayState; s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS)
         stats.WatchTheArrows(*gm, thinkInterval);
     aim.Learn(SkyReader::ArrowsInFlight());
     // An upgraded arrow in flight goes off at the next lift of a finger: that lift is made when
@@ -125,12 +125,12 @@ bool AutoPlayer::PlayTheDay() {
     if (now < nextShot) return false;
 
     const bool bossToCome = Spawn::GetInstance() && Spawn::GetInstance()->currentPlayState == PlayState::PLAYING;
-    const std::array<int, kArrowKinds> ammo = aim.Usable(gm->ammunition, bossToCome, careless.skill);
+    const std::array<int, kArrowKinds> ammo = aim.Usable(gm->GetAmmunition(), bossToCome, careless.skill);
     const engine::Vector3 gun = handle->GetTransform().Position();
     AimChooser::Aim target;
     if (!aim.FindAim(gun, ammo, target, careless)) return false;
-    const int kind = AimChooser::ChooseKind(ammo, gm->ammunition, gm->currentArrowType, target, careless);
-    if (kind != gm->currentArrowType) {
+    const int kind = AimChooser::ChooseKind(ammo, gm->GetAmmunition(), gm->GetCurrentArrowType(), target, careless);
+    if (kind != gm->GetCurrentArrowType()) {
         static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire",
                                                                   "RadioMetal", "RadioHeavy"};
         if (engine::GameObject* radio = Gestures::FindActive(kRadios[static_cast<std::size_t>(kind)])) {

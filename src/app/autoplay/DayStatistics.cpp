@@ -43,7 +43,7 @@ bool DayStatistics::WatchTheEnding() {
     const PlayState s = winner ? PlayState::NEXTDAY : spawn->currentPlayState;
     const bool ended = s == PlayState::NEXTDAY || s == PlayState::GAMEOVER || s == PlayState::INGAMEPANEL;
     if (!ended) {
-        days.back().day = gm->dayCount + 1;
+        days.back().day = gm->GetDayCount() + 1;
         if (s == PlayState::PLAYING && endingLogged != -1) {
             // A day begins (or begins again): its own count of dry spells.
             endingLogged = -1;
@@ -55,16 +55,16 @@ bool DayStatistics::WatchTheEnding() {
         }
         return false;
     }
-    if (endingLogged == gm->dayCount) return false;
-    endingLogged = gm->dayCount;
+    if (endingLogged == gm->GetDayCount()) return false;
+    endingLogged = gm->GetDayCount();
     const bool lost = s == PlayState::GAMEOVER || (s == PlayState::INGAMEPANEL && spawn && spawn->isGameOver);
     Day& day = days.back();
-    day.day = gm->dayCount + 1;
+    day.day = gm->GetDayCount() + 1;
     day.ended = true;
     day.won = !lost;
-    day.score = gm->dailyScore;
-    day.arrows = gm->ammunition;
-    day.treasuresStolen = gm->dailyLostTreasures;
+    day.score = gm->GetDailyScore();
+    day.arrows = gm->GetAmmunition();
+    day.treasuresStolen = gm->GetDailyLostTreasures();
     day.coins = gm->GetCoins();
     day.drySeconds = static_cast<int>(std::lround(drySeconds));
     for (int k = 0; k < kArrowKinds; ++k)
@@ -95,7 +95,7 @@ void DayStatistics::WatchTheDragon() {
 
 void DayStatistics::WatchTheArrows(const GameManager& gm, float seconds) {
     for (int k = 0; k < kArrowKinds; ++k)
-        if (gm.ammunition[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;
+        if (gm.GetAmmunition()[static_cast<std::size_t>(k)] == 0) ranOut[static_cast<std::size_t>(k)] = true;
     if (gm.GetAllAmmoAmount() <= 0) drySeconds += seconds;
 }
 

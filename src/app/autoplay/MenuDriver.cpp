@@ -70,7 +70,7 @@ bool MenuDriver::HandlePanels(float& nextThink) {
     PanelManager* panels = PanelManager::GetInstance();
     if (!panels) return false;
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && gm->State == GameState::TRANSITION) return true;
+    if (gm && gm->GetState() == GameState::TRANSITION) return true;
     if (panels->IsConfirmPanelActive()) {
         // Yes to the upgrade it asked for; no to practice offers and other questions: go on playing.
         // A question rises into view first: a tap on its way lands beside its buttons.
@@ -124,7 +124,7 @@ bool MenuDriver::HandleShop(float& nextThink) {
         engine::GameObject* o = Gestures::FindActive(kUpgradeButtons[static_cast<std::size_t>(k)]);
         const auto* upgrade = o ? o->GetComponent<ButtonUpgradeArrows>() : nullptr;
         if (upgrade && upgrade->buttonEnabled && !upgrade->switched && IsAmmunitionKind(upgrade->type) &&
-            gm->arrowUpgradeStatus[static_cast<std::size_t>(upgrade->type)] == 0)
+            gm->GetArrowUpgradeStatus()[static_cast<std::size_t>(upgrade->type)] == 0)
             offer(o, Offer::What::UPGRADE, upgrade->type, 0, upgrade->price);
     }
     if (engine::GameObject* o = Gestures::FindActive("ButtonAddLife"))
@@ -135,13 +135,13 @@ bool MenuDriver::HandleShop(float& nextThink) {
             offer(o, Offer::What::FLIES, 0, kFliesWanted, flies->price);
     for (int k = 0; k < kArrowKinds; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        view.ammo[i] = gm->ammunition[i];
-        view.upgraded[i] = gm->arrowUpgradeStatus[i];
+        view.ammo[i] = gm->GetAmmunition()[i];
+        view.upgraded[i] = gm->GetArrowUpgradeStatus()[i];
         view.fired[i] = stats.firedPerKind[i];
     }
     view.coins = gm->GetCoins();
     view.stolen = gm->GetStolenTreasures();
-    view.flies = gm->flies;
+    view.flies = gm->GetFlies();
 
     int pick = -1;
     if (careless.skill < 1) {
@@ -192,7 +192,7 @@ bool MenuDriver::HandleMenus() {
     if (scene == "_winner") return gestures.TapObject("ButtonMenuWinner") || true;
     if (scene != "_menu") return false;
     const GameManager* gm = GameManager::GetInstance();
-    if (gm && gm->State != GameState::MENU) return true;
+    if (gm && gm->GetState() != GameState::MENU) return true;
     for (const char* name : {"ButtonPlay", "MenuButtonContinue", "MenuButtonNew", "MenuButtonNewStart"})
         if (gestures.TapObject(name)) return true;
     return true;
