@@ -67,14 +67,6 @@ void Play(const std::string& id) {
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound(id, false);
 }
 
-// Each hook leads to the dragon that plugged it, and is emptied only by that dragon.
-
-template <class Plug, class Fn>
-void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Fluffy>& self) {
-    const Plug* plug = hook.template target<Plug>();
-    if (plug && plug->owner == self) hook = nullptr;
-}
-
 }  // namespace
 
 // ---- Lifecycle ------------------------------------------------------------------------------------
@@ -91,7 +83,6 @@ void Fluffy::Awake() {
     if (fireReadyCurve.Keys().empty()) fireReadyCurve = engine::AnimationCurve({{0, 0}, {0.5f, 1}, {1, 0}});
     UpdateFlyOMeter();
 
-    const engine::Handle<Fluffy> self = this;
     // The game's calls reach the dragon made last, while it lives.
     clipRequests = GameManager::DragonClip().Listen([this](const std::string& clip) {
         if (Instance.Get() == this) PlayClip(clip);
@@ -157,7 +148,6 @@ void Fluffy::OnDestroy() {
         if (TouchManager* tm = TouchManager::GetInstance()) tm->UnregisterCollider(Name());
     registered = false;
     if (Instance.Get() != this) return;
-    const engine::Handle<Fluffy> self = this;
     Instance.Reset();
 }
 
@@ -199,7 +189,7 @@ void Fluffy::TakeFlies(int count) {
 void Fluffy::StoreFlies() {
     GameManager* gm = GameManager::GetInstance();
     if (!gm || gm->GetFlies() == flies || CurrentPlayState() == PlayState::PRACTICE_FLUFFY) return;
-    // Comes back here through the flies hook with the same count, which ends it.
+    // Comes back here through GameManager::DragonFliesSet with the same count, which ends it.
     gm->SetNumberOfFliesAndUpdate(flies);
 }
 

@@ -70,7 +70,7 @@ public:
     /// The live dragon, nullptr when there is none.
     static Fluffy* GetInstance() { return Instance.Get(); }
 
-    /// Flies from the game state; plugs the game's hooks (clips, flies).
+    /// Flies from the game state; listens for the clips and flies the game sets.
     void Awake() override;
     /// Takes the clip handler, starts the bob and registers the touch.
     void Start() override;
@@ -86,7 +86,7 @@ public:
     void SetFlies(int amount);
     void AddRefills(int amount);
     int GetFlies() const { return flies; }
-    /// The game's count for the dragon (the flies hook): the practice's lent flies as they are,
+    /// The game's count for the dragon (GameManager::DragonFliesSet): the practice's lent flies as they are,
     /// otherwise never fewer than the game state holds, which then keeps the count.
     void TakeFlies(int count);
 

@@ -73,10 +73,10 @@ engine::Event<>& GunHandler::PracticeArrowFired() {
 
 void GunHandler::Awake() {
     LookUpSpriteIds();
-    PlugHooks();
+    ListenToTheGame();
 }
 
-void GunHandler::PlugHooks() {
+void GunHandler::ListenToTheGame() {
     engine::Handle<GunHandler> self = this;
     hookedGun = self;
     arrowTypeSet = GameManager::ArrowTypeSet().Listen([this] {
@@ -128,7 +128,7 @@ void GunHandler::OnDestroy() {
         if (registered) tm->UnregisterCollider(Name());
         if (fingerId != -1) tm->StopTracking(fingerId);
     }
-    // Only hooks that still lead here are emptied: a newer gun may have plugged its own.
+    // A newer gun may have taken over answering the game; only this one gives itself up.
     if (hookedGun.Get() != this) return;
     hookedGun.Reset();
 }

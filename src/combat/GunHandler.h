@@ -53,14 +53,14 @@ public:
     static constexpr float kFanStartUpgraded = -5;
     static constexpr float kFanStep = 5;
 
-    /// Plugs the hooks and looks the loaded-arrow pictures up (so a kind chosen before the first
+    /// Listens for the kind the game sets and looks the loaded-arrow pictures up (so a kind chosen before the first
     /// frame already shows).
     void Awake() override;
     /// Finds its gun and partners, hides the laser guide, takes the control mode and loads.
     void Start() override;
     /// Reload, finger, swing-back and aim.
     void Update() override;
-    /// Leaves the touch tracker and the hooks.
+    /// Leaves the touch tracker; the latest gun made answers the game from then on.
     void OnDestroy() override;
     void ReportFields(engine::Fields& f) const override;
 
@@ -138,7 +138,7 @@ public:
 
 private:
     void LookUpSpriteIds();
-    void PlugHooks();
+    void ListenToTheGame();
     /// Puts the loaded arrow at `local` at once, ending any slide under way.
     void PlaceLoadedArrow(engine::Vector3 local);
     /// The finger's world point: the origin of the camera's ray through it.
@@ -147,9 +147,9 @@ private:
     bool ControlModeOne() const;
     /// The mode last set, so the collider is registered under this object's name only by it.
     bool registered = false;
-    /// The gun whose members the hooks call.
+    /// The gun that loads the kinds the game sets: the latest one made.
     static engine::Handle<GunHandler> hookedGun;
-    /// Loads each kind the game manager sets, while this is the hooked gun.
+    /// Loads each kind the game manager sets, while this is the answering gun.
     engine::Subscription arrowTypeSet;
 };
 

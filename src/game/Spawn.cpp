@@ -110,13 +110,6 @@ nlohmann::json DayJson(const DayPrefs& d) {
             {"dailyBoss", d.dailyBoss}};
 }
 
-// The hooks the spawner plugs carry its handle, so that it unplugs only what is still its own.
-template <class Plug, class Fn>
-void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<Spawn>& self) {
-    const Plug* plug = hook.template target<Plug>();
-    if (plug && plug->owner == self) hook = nullptr;
-}
-
 }  // namespace
 
 engine::Event<>& Spawn::QuarterMinutePlayed() {
@@ -160,18 +153,12 @@ void Spawn::Awake() {
     accuracy = kStartAccuracy;
     currentGear = std::clamp(currentGear, 0, kTopGear);
     masterSpeedMultiplier = gearbox[static_cast<std::size_t>(currentGear)];
-    PlugHooks();
 }
 
 void Spawn::OnDestroy() {
     if (Instance.Get() != this) return;
-    UnplugHooks();
     Instance.Reset();
 }
-
-void Spawn::PlugHooks() { const engine::Handle<Spawn> self = this; }
-
-void Spawn::UnplugHooks() { const engine::Handle<Spawn> self = this; }
 
 void Spawn::ApplyDayContent(const DayContent& content) {
     DayDefaults = content.days;

@@ -50,7 +50,7 @@ public:
     /// the game's day content when no records were set. The game manager reads and sets
     /// `currentPlayState` itself.
     void Awake() override;
-    /// Unplugs the hooks that are still its own.
+    /// Gives up the instance.
     void OnDestroy() override;
     /// The play-state machine.
     void FixedUpdate() override;
@@ -200,8 +200,6 @@ private:
     void ShowSummaryPanel();
     void RunFinalBattle();
     void LaunchBoss();
-    void PlugHooks();
-    void UnplugHooks();
 
     /// The boss template of the day was missing: the day is won at its end without a fight.
     bool bossMissing = false;

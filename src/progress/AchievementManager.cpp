@@ -28,8 +28,6 @@ engine::Handle<AchievementManager> AchievementManager::Instance;
 
 namespace {
 
-using Self = engine::Handle<AchievementManager>;
-
 // The per-kind achievements, normal to heavy.
 constexpr std::array<const char*, 5> kShootIds = {"shoot5", "shoot5double", "shoot5fire", "shoot5metal", "shoot5heavy"};
 constexpr std::array<const char*, 5> kHaveIds = {"have100normal", "have100double", "have100fire", "have100metal",
@@ -73,27 +71,6 @@ int DayNumber() {
     return (gm ? gm->GetDayCount() : 0) + 1;
 }
 
-// The hooks carry their owner's handle, so that a manager unplugs only what is still its own.
-template <class... Args>
-struct Plug {
-    Self owner;
-    void (AchievementManager::*op)(Args...);
-    void operator()(Args... args) const {
-        if (AchievementManager* m = owner.Get()) (m->*op)(args...);
-    }
-};
-
-template <class... Args>
-void PlugIn(std::function<void(Args...)>& hook, const Self& self, void (AchievementManager::*op)(Args...)) {
-    hook = Plug<Args...>{self, op};
-}
-
-template <class... Args>
-void Unplug(std::function<void(Args...)>& hook, const Self& self) {
-    const Plug<Args...>* plug = hook.template target<Plug<Args...>>();
-    if (plug && plug->owner == self) hook = nullptr;
-}
-
 }  // namespace
 
 // ---- The instance ---------------------------------------------------------------------------------
@@ -122,12 +99,12 @@ void AchievementManager::Awake() {
     stolenTreasureInRow = deadPigsd1d5 = deadPigsd6d10 = deadPigsd1d10 = dailyDeadPigs = dailyBalloons = 0;
     treasuresUntilD10 = practicePoppedBalloons = practiceFiredArrows = 0;
     practiceStartTime = practiceEndTime = 0;
-    PlugHooks();
+    Listen();
 }
 
 void AchievementManager::OnDestroy() {
     if (Instance.Get() != this) return;
-    UnplugHooks();
+    StopListening();
     myAchievements.clear();
     Instance.Reset();
 }
@@ -173,14 +150,12 @@ void AchievementManager::CheckList() {
     }
 }
 
-void AchievementManager::PlugHooks() {
-    const Self self = this;
-    using M = AchievementManager;
-    gameReports.clear();
-    gameReports.push_back(GameManager::ArrowsAdded().Listen([this](int kind) { HaveSomeArrows(kind); }));
-    gameReports.push_back(GameManager::ScoreAchieved().Listen([this](int total) { AchievedScore(total); }));
-    gameReports.push_back(GameManager::TreasureStolen().Listen([this] { StolenTreasures(); }));
-    gameReports.push_back(GameManager::ProgressReset().Listen([this] { ResetAll(); }));
+void AchievementManager::Listen() {
+    subscriptions.clear();
+    subscriptions.push_back(GameManager::ArrowsAdded().Listen([this](int kind) { HaveSomeArrows(kind); }));
+    subscriptions.push_back(GameManager::ScoreAchieved().Listen([this](int total) { AchievedScore(total); }));
+    subscriptions.push_back(GameManager::TreasureStolen().Listen([this] { StolenTreasures(); }));
+    subscriptions.push_back(GameManager::ProgressReset().Listen([this] { ResetAll(); }));
     subscriptions.push_back(BackgroundManager::NewDay().Listen([this] { ResetDailyCounters(); }));
     subscriptions.push_back(BackgroundManager::DayStarted().Listen([this](int day) { Days(day); }));
     subscriptions.push_back(
@@ -202,11 +177,7 @@ void AchievementManager::PlugHooks() {
     subscriptions.push_back(BottomTrigger::PigKilled().Listen([this] { PigKill(); }));
 }
 
-void AchievementManager::UnplugHooks() {
-    const Self self = this;
-    gameReports.clear();
-    subscriptions.clear();
-}
+void AchievementManager::StopListening() { subscriptions.clear(); }
 
 // ---- Progress -------------------------------------------------------------------------------------
 

@@ -14,7 +14,7 @@ namespace hamfall {
 /// Turns what the player does into progress on the achievements, announces each once when it
 /// is reached, and pays the combo bonuses. Kept across scene loads; reached through
 /// GetInstance(). While it lives it listens to the events of the day, the spawner, the practice's
-/// ready button and the combat parts, and plugs the achievement hooks of the game manager.
+/// ready button, the combat parts and the game manager.
 class AchievementManager : public engine::Component {
 public:
     /// The list, in display order (read from the achievements content file when empty).
@@ -91,15 +91,14 @@ private:
     void SetPracticeStartTime(float realTime) { practiceStartTime = realTime; }
     void SetPracticeEndTime(float realTime) { practiceEndTime = realTime; }
     void PracticeBalloonPopped(int count) { practicePoppedBalloons = count; }
-    void PlugHooks();
-    void UnplugHooks();
+    /// Joins the events of the lower layers it counts; leaves them when it goes.
+    void Listen();
+    void StopListening();
 
     /// The events of the lower layers it counts, for as long as it lives.
     std::vector<engine::Subscription> subscriptions;
     /// Ids asked for that the list does not have, each logged once.
     std::vector<std::string> missingIds;
-    /// The game manager's reports: arrows added, a total score, a treasure stolen, a reset.
-    std::vector<engine::Subscription> gameReports;
 };
 
 }  // namespace hamfall

@@ -46,14 +46,6 @@ std::string Readable(const std::string& message) {
     return out;
 }
 
-// The hooks carry their owner's handle, so that a display unplugs only what is still its own.
-
-template <class Plug, class Fn>
-void UnplugIfOwn(std::function<Fn>& hook, const engine::Handle<AlertDisplay>& self) {
-    const Plug* plug = hook.template target<Plug>();
-    if (plug && plug->owner == self) hook = nullptr;
-}
-
 }  // namespace
 
 // ---- The instance ---------------------------------------------------------------------------------
@@ -76,8 +68,6 @@ void AlertDisplay::Awake() {
     RegisterAlertTemplates();
     if (!theLabel) theLabel = engine::Resources::Load(kAlertLabelPath);
     if (!theAchievementBadge) theAchievementBadge = engine::Resources::Load(kAchievementBadgePath);
-
-    const engine::Handle<AlertDisplay> self = this;
 }
 
 void AlertDisplay::OnEnable() {
@@ -97,7 +87,6 @@ void AlertDisplay::OnDisable() {
 
 void AlertDisplay::OnDestroy() {
     if (Instance.Get() != this) return;
-    const engine::Handle<AlertDisplay> self = this;
     Instance.Reset();
 }
 
@@ -112,8 +101,8 @@ void AlertDisplay::ReportFields(engine::Fields& f) const {
 
 Alert AlertDisplay::Entry(bool (AlertDisplay::*show)(const std::string&, Color, Vector3), const std::string& message,
                           Color textColor, Vector3 pos) {
-    const engine::Handle<AlertDisplay> self = this;
     Alert entry;
+    const engine::Handle<AlertDisplay> self = this;
     entry.alertFunction = [self, show](const std::string& m, Color c, Vector3 p) {
         AlertDisplay* d = self.Get();
         return d && (d->*show)(m, c, p);

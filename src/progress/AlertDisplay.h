@@ -25,7 +25,7 @@ namespace hamfall {
 /// shows at once. Everything runs on real time, so alerts finish while the game is paused.
 ///
 /// A part of the in-game scene, reached through GetInstance() (the lower layers reach it through
-/// IAlerts). While it lives it serves the game manager's `displayCombo` hook.
+/// IAlerts).
 class AlertDisplay : public engine::Component {
 public:
     /// The text label for messages, combos and the day title (a setting; "Alerts/Label" when unset).
@@ -76,14 +76,14 @@ public:
     /// badge queue is idle.
     void PlayNextAchievement();
 
-    /// Takes the instance, the default templates where none are set, and the hooks.
+    /// Takes the instance and the default templates where none are set.
     void Awake() override;
     /// Resumes the queues that waited while the display was inactive.
     void OnEnable() override;
     /// Takes the alerts on screen away: their timers stop with the display, and a queue must
     /// not stay blocked by an entry that can no longer end.
     void OnDisable() override;
-    /// Gives up the instance and the hooks that are still its own.
+    /// Gives up the instance.
     void OnDestroy() override;
 
     bool IsCentralSingleton() const override { return true; }

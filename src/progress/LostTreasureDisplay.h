@@ -14,7 +14,7 @@ namespace hamfall {
 
 /// The row of the player's eight treasures on the game screen: a stolen treasure leaves the row,
 /// in order of loss. The game manager refreshes it (and flashes the treasure just lost) through
-/// its hooks while the display lives.
+/// ITreasureDisplay while the display lives.
 class LostTreasureDisplay : public engine::Component {
 public:
     static constexpr int kTreasures = 8;

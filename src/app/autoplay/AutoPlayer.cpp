@@ -94,7 +94,8 @@ bool AutoPlayer::PlayTheDay() {
     if (!spawner || !ShootingState(spawner->currentPlayState)) return false;
     engine::GameObject* handle = Gestures::FindActive("GunHandle");
     if (!handle) return false;
-    if (const PlayState s = spawner->currentPlayState; s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS)
+    if (const PlayState s = spawner->currentPlayState;
+        s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS)
         stats.WatchTheArrows(*gm, thinkInterval);
     aim.Learn(SkyReader::ArrowsInFlight());
     // An upgraded arrow in flight goes off at the next lift of a finger: that lift is made when
