@@ -28,7 +28,8 @@ std::int64_t ParseTicks(std::string_view text) {
 }
 
 std::string TwoDigitsEach(long long hours, long long minutes, long long seconds) {
-    char text[16];
+    // Room for any three counts, though the callers keep them to two digits each.
+    char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", hours, minutes, seconds);
     return text;
 }
