@@ -23,19 +23,40 @@ std::optional<std::string>& CacheOverride() {
     return dir;
 }
 
-std::string FindRoot() {
-    if (const char* env = std::getenv("HAMFALL_ROOT"); env && *env) return env;
-#ifdef HAMFALL_DEFAULT_ROOT
-    if (fs::is_directory(fs::path(HAMFALL_DEFAULT_ROOT) / "assets")) return HAMFALL_DEFAULT_ROOT;
-#endif
+bool HoldsContent(const fs::path& root) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
-            if (fs::is_directory(p / "assets") && fs::is_directory(p / "content")) return p.string();
-        }
+    return fs::is_directory(root / "content", ec);
+}
+
+// The installed layout: <prefix>/bin/hamfall beside <prefix>/share/hamfall/{assets,content}.
+std::optional<fs::path> InstalledRoot() {
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    fs::path share = exe.parent_path().parent_path() / "share" / "hamfall";
+    if (!HoldsContent(share)) return std::nullopt;
+    return share;
+}
+
+std::string FindRoot() {
+    if (const char* env = std::getenv("HAMFALL_ROOT"); env && *env) {
+        if (!HoldsContent(env)) Log::Warning(std::string("HAMFALL_ROOT=") + env + " holds no content/ folder");
+        return env;
     }
-    return ".";
+    if (std::optional<fs::path> installed = InstalledRoot()) {
+        Log::Info("Game data from the installed folder " + installed->string());
+        return installed->string();
+    }
+#ifdef HAMFALL_DEFAULT_ROOT
+    const std::string builtIn = HAMFALL_DEFAULT_ROOT;
+#else
+    const std::string builtIn = ".";
+#endif
+    if (!HoldsContent(builtIn)) {
+        Log::Error("No game data found (no $HAMFALL_ROOT, no share/hamfall beside the executable, no content/ in " +
+                   builtIn + "); using " + builtIn);
+    }
+    return builtIn;
 }
 
 std::string FindCacheDir() {

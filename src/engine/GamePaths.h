@@ -6,8 +6,8 @@
 namespace engine {
 
 /// Where the game's read-only files live: `assets/` (art, clip definitions) and `content/`
-/// (designer data). The root is $HAMFALL_ROOT when set, else the source tree the game was
-/// built from, else the folder above the executable.
+/// (designer data). The root is $HAMFALL_ROOT when set, else <executable's folder>/../share/hamfall
+/// when it holds content/ (an installed game), else the source tree the game was built from.
 class GamePaths {
 public:
     static const std::string& Root();

@@ -289,6 +289,8 @@ TEST_F(DayCycleTest, LeavingForTheMenuSavesWhatEachPanelSaves) {
         gm->EditProgress().SetArrowCount(kNormal, 4);
         gm->AddToBoughtArrows(kNormal, 10);
     };
+    // Plain functions, not member-function pointers: g++ 12's UBSan miscompiles a call through
+    // a member pointer read from a constant table (a false alignment and vptr report).
     const struct {
         const char* name;
         void (*leave)(GameManager&);

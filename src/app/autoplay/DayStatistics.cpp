@@ -73,10 +73,11 @@ bool DayStatistics::WatchTheEnding() {
     day.sweeps = sweeps;
     day.burstsNear = burstsNear;
     day.burstsFar = burstsFar;
-    days.emplace_back();
     // For a person reading the log; the figures themselves are in the state dump.
     engine::Log::Info(engine::Format("Autoplay: day {0} {1}: score {2}, treasures stolen {3}, coins {4}", day.day,
                                      day.won ? "won" : "lost", day.score, day.treasuresStolen, day.coins));
+    // The next day's record; `day` refers into the list, so this comes last.
+    days.emplace_back();
     return false;
 }
 

@@ -1,0 +1,2 @@
+// Allowed: engine is below util.
+#include "engine/Clock.h"
