@@ -4,6 +4,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
 #include "engine/PlayerPrefs.h"
@@ -86,10 +87,11 @@ struct ScriptedUnits final : ISpawnedUnits {
 // A final boss that is beaten when `defeated` says so and records what it is told.
 struct ScriptedFinalBoss final : IFinalBoss {
     bool defeated = false;
-    std::vector<GameObject*> escaped;
-    std::vector<GameObject*> restarted;
-    void FinalEscape(GameObject& king) override { escaped.push_back(&king); }
-    void RestartBoss(GameObject& king) override { restarted.push_back(&king); }
+    // The tags of the objects told to flee (they may be gone by the time a test looks).
+    std::vector<std::string> escaped;
+    std::vector<engine::Handle<GameObject>> restarted;
+    void FinalEscape(GameObject& king) override { escaped.push_back(king.Tag()); }
+    void RestartBoss(GameObject& king) override { restarted.emplace_back(&king); }
     bool IsFinalBossDefeated(const GameObject&) const override { return defeated; }
 };
 
@@ -881,7 +883,7 @@ TEST_F(SpawnTest, TheFinalBattleSendsWavesOfFiveWhileTheBossIsAway) {
     GameObject* centre = GameObject::Create("Anchor_MC");
     centre->GetTransform().SetPosition({1024, 768, 0});
     MakeSpawn();
-    const std::vector<GameObject*>& restarted = boss.restarted;
+    const std::vector<engine::Handle<GameObject>>& restarted = boss.restarted;
     StartDay(40);
     spawner->BringTheKing();
     EXPECT_EQ(spawner->currentPlayState, PlayState::FINAL_BOSS);
@@ -904,7 +906,8 @@ TEST_F(SpawnTest, TheFinalBattleSendsWavesOfFiveWhileTheBossIsAway) {
     for (GameObject* unit : GameObject::FindGameObjectsWithTag("complexroot")) engine::Destroy(unit);
     RunUntil(45);
     EXPECT_TRUE(spawner->kingOnScreen);
-    EXPECT_EQ(restarted, std::vector<GameObject*>{king});
+    ASSERT_EQ(restarted.size(), 1u);
+    EXPECT_EQ(restarted[0].Get(), king);
     EXPECT_EQ(Formations(), 0);
 
     // The next retreat brings the next wave.
@@ -937,7 +940,7 @@ TEST_F(SpawnTest, WhenTheFinalBattlesTimeRunsOutAnUndefeatedBossFlees) {
         spawner->elapsedTime = spawner->finalBossTime - 0.01f;
         Frames(3);
         ASSERT_EQ(boss.escaped.size(), static_cast<std::size_t>(c.escapes));
-        for (const GameObject* king : boss.escaped) EXPECT_EQ(king->Tag(), "finalboss");
+        for (const std::string& tag : boss.escaped) EXPECT_EQ(tag, "finalboss");
         EXPECT_EQ(static_cast<int>(spawner->currentPlayState), static_cast<int>(c.after));
         if (!c.king) {
             EXPECT_TRUE(log.Contains(LogLevel::Warning,
