@@ -7,6 +7,7 @@
 // The day: the real binary, headless with --autoplay, for one day's length of frames; timed from
 // outside, so start-up, content loading and the save at the end count too.
 #include "app/Scenes.h"
+#include "app/Services.h"
 #include "combat/Arrow.h"
 #include "combat/CombatTags.h"
 #include "combat/GunHandler.h"
@@ -129,6 +130,7 @@ bool SetUpFight(Fight& f, std::string& error) {
     Screen::SetSize(1920, 1080);
     WriteSeasonedStore(fs::temp_directory_path() / "hamfall-bench-combat");
     static bool registered = false;
+    hamfall::InstallServices();
     if (!registered) hamfall::RegisterScenes();
     registered = true;
     SceneManager::LoadSceneNow("_ingame");

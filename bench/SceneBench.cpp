@@ -2,6 +2,7 @@
 // the whole runtime with every component of those scenes; then the same with the frame drawn by
 // the software renderer of headless runs (an upper bound for a window's GPU renderer).
 #include "app/Scenes.h"
+#include "app/Services.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
 #include "engine/Graphics.h"
@@ -45,6 +46,7 @@ void Enter(const std::string& scene) {
     Screen::SetSize(1920, 1080);
     OpenSeasonedStore();
     static bool registered = false;
+    hamfall::InstallServices();
     if (!registered) hamfall::RegisterScenes();
     registered = true;
     SceneManager::LoadSceneNow(scene);
