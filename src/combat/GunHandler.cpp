@@ -223,6 +223,7 @@ bool GunHandler::ControlModeOne() const {
 }
 
 void GunHandler::Update() {
+    TakeAwayDryGunHand();
     const Spawn* spawn = Spawner.Get();
     if (!spawn) spawn = Spawn::GetInstance();
     if (!spawn || spawn->currentPlayState == PlayState::PAUSED) return;
@@ -378,7 +379,19 @@ void GunHandler::FireArrow(engine::Vector3 endPos) {
     if (gm->GetAllAmmoAmount() == 0) {
         engine::GameObject* shop = engine::GameObject::Find("ArrowShop");
         if (shop && shop->GetTransform().ChildCount() == 0)
-            engine::Installed<IPanelStack>::Get().InitHand("ArrowShop", "TR", {0, 0, -10}, 0);
+            dryGunHand = engine::Installed<IPanelStack>::Get().InitHand("ArrowShop", "TR", {0, 0, -10}, 0);
+    }
+}
+
+void GunHandler::TakeAwayDryGunHand() {
+    engine::GameObject* hand = dryGunHand.Get();
+    if (!hand) return;
+    // Arrows came from anywhere (a pickup, the shop, the day's minimum): the shop need not be pointed at.
+    const GameManager* gm = Manager.Get();
+    if (!gm) gm = GameManager::GetInstance();
+    if (gm && gm->GetAllAmmoAmount() > 0) {
+        engine::Destroy(hand);
+        dryGunHand.Reset();
     }
 }
 

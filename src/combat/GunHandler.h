@@ -139,6 +139,8 @@ public:
 private:
     void LookUpSpriteIds();
     void ListenToTheGame();
+    /// Removes the hand shown at the shop when the gun ran dry, once the gun has arrows again.
+    void TakeAwayDryGunHand();
     /// Puts the loaded arrow at `local` at once, ending any slide under way.
     void PlaceLoadedArrow(engine::Vector3 local);
     /// The finger's world point: the origin of the camera's ray through it.
@@ -151,6 +153,8 @@ private:
     static engine::Handle<GunHandler> hookedGun;
     /// Loads each kind the game manager sets, while this is the answering gun.
     engine::Subscription arrowTypeSet;
+    /// The hand this gun put at the shop when it ran dry (the day's clean-up may take it first).
+    engine::Handle<engine::GameObject> dryGunHand;
 };
 
 }  // namespace hamfall

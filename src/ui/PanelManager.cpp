@@ -1,5 +1,6 @@
 #include "ui/PanelManager.h"
 
+#include "combat/CombatTags.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -298,6 +299,8 @@ engine::GameObject* PanelManager::InitHand(const std::string& parentName, const 
     engine::GameObject* parent = parentName.empty() ? nullptr : engine::GameObject::Find(parentName);
     engine::GameObject* hand = engine::Instantiate(theHand, {0, 0, -10}, {0, 0, 0});
     if (!hand) return nullptr;
+    // The tag is what the gun's first practice shot and the day's clean-up find hands by.
+    hand->SetTag(tags::kMightyHand);
     if (parent) {
         hand->GetTransform().SetPosition(parent->GetTransform().Position());
         hand->GetTransform().SetParent(&parent->GetTransform());

@@ -15,18 +15,25 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
+#include "game/IAlerts.h"
+#include "game/IPanelStack.h"
 #include "game/Spawn.h"
+#include "ui/HelpTemplates.h"
 #include "ui/OptionsPanel.h"
 #include "ui/PanelManager.h"
+#include "ui/PointingHand.h"
 #include "util/Tween.h"
 
+#include "support/InstalledForTest.h"
 #include "support/ReferenceCamera.h"
+#include "support/ScriptedServices.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -403,6 +410,100 @@ TEST_F(GunTest, TheVeryLastArrowShowsTheHandAtTheShopOnce) {
     EXPECT_EQ(Arrows().size(), 1u);
     EXPECT_EQ(shop->GetTransform().ChildCount(), 1);
     EXPECT_EQ(gun->loadedArrowSprite->GetTransform().LocalPosition(), GunHandler::kUnloadedPosition);
+}
+
+// The panel stack with the game's own pointing hand, reached as the game reaches it.
+class GunHandTest : public GunTest {
+protected:
+    void SetUp() override {
+        GunTest::SetUp();
+        RegisterHelpTemplates();
+        MakePanels();
+    }
+    // A fresh world (Build clears it) with its panel stack again.
+    void Rebuild() {
+        Build(false);
+        MakePanels();
+    }
+    static void MakePanels() {
+        PanelManager* panels = PanelManager::Create();
+        panels->theHand = engine::Resources::Load(kPointingHandPath);
+        ASSERT_NE(panels->theHand, nullptr);
+    }
+    static GameObject* Hand(const std::string& at, const std::string& direction, Vector3 offset) {
+        return engine::Installed<IPanelStack>::Get().InitHand(at, direction, offset, 0);
+    }
+    static int HandsUnder(const GameObject& o) {
+        int n = 0;
+        for (int i = 0; i < o.GetTransform().ChildCount(); ++i) {
+            const GameObject& c = o.GetTransform().GetChild(i)->GetGameObject();
+            if (!c.IsDestroyed() && c.GetComponent<PointingHand>()) ++n;
+        }
+        return n;
+    }
+    testing::RecordedAlerts alerts;
+    testing::InstalledForTest<IAlerts> installedAlerts{alerts};
+};
+
+TEST_F(GunHandTest, ThePracticeHandGoesWithTheFirstShotAndTheFirstDayStartsWithoutIt) {
+    // As the day opening places it when the practice is accepted.
+    spawn->currentPlayState = PlayState::PRACTICE_GUN;
+    GameObject* hand = Hand("GunHandle", "BR", {100, 0, -50});
+    ASSERT_NE(hand, nullptr);
+    Frames(2);
+    ASSERT_EQ(HandsUnder(*handle), 1);
+    FireNow();
+    EXPECT_TRUE(hand->IsDestroyed());
+    EXPECT_TRUE(gun->practiceHandDestroyed);
+    EXPECT_EQ(alerts.combos, std::vector<std::string>{"^0THAT'S IT!"});
+
+    // The first real day: nothing points at the gun and the message is not repeated.
+    Frame();
+    spawn->currentPlayState = PlayState::PLAYING;
+    gun->readyToFire = true;
+    FireNow();
+    Frame();
+    EXPECT_EQ(HandsUnder(*handle), 0);
+    EXPECT_EQ(alerts.combos.size(), 1u);
+
+    // A practice left without a shot: the day's clean-up takes the hand before the first day.
+    Rebuild();
+    spawn->currentPlayState = PlayState::PRACTICE_GUN;
+    ASSERT_NE(Hand("GunHandle", "BR", {100, 0, -50}), nullptr);
+    gm->RemoveGarbage();
+    Frame();
+    EXPECT_EQ(HandsUnder(*handle), 0);
+}
+
+TEST_F(GunHandTest, TheHandAtTheShopGoesOnceTheGunHasArrowsOrTheDayEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(GameManager&)> act;
+    };
+    const Case cases[] = {
+        {"arrows added (a pickup, the shop)", [](GameManager& m) { m.SetArrowAmount(0, 5, false); }},
+        {"the day's minimum raised", [](GameManager& m) { m.SetArrowAmount(0, 5, true); }},
+        {"the day's clean-up", [](GameManager& m) { m.RemoveGarbage(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        GameObject* shop = GameObject::Create("ArrowShop");
+        gm->EditProgress().SetAmmunition({1, -1, -1, -1, -1});
+        FireNow();
+        Frames(2);
+        ASSERT_EQ(HandsUnder(*shop), 1) << "the dry gun points at the shop";
+        c.act(*gm);
+        Frames(2);
+        EXPECT_EQ(HandsUnder(*shop), 0);
+    }
+    // Without arrows the hand stays.
+    Rebuild();
+    GameObject* shop = GameObject::Create("ArrowShop");
+    gm->EditProgress().SetAmmunition({1, -1, -1, -1, -1});
+    FireNow();
+    Frames(30);
+    EXPECT_EQ(HandsUnder(*shop), 1);
 }
 
 TEST_F(GunTest, ChoosingAKindLoadsItsPictureAndSlidesTheArrowOut) {

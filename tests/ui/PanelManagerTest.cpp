@@ -424,6 +424,9 @@ TEST_F(PanelManagerTest, TheHandIsPlacedAtItsObjectOrInTheWorld) {
     ASSERT_NE(free, nullptr);
     EXPECT_EQ(free->GetTransform().Parent(), nullptr);
     EXPECT_EQ(free->GetTransform().Position(), Vector3(500, 600, -10));
+
+    // Whoever asked for it, a hand carries the tag the gun and the day's clean-up find it by.
+    for (const GameObject* h : {hand, free}) EXPECT_EQ(h->Tag(), "mightyhand");
 }
 
 }  // namespace
