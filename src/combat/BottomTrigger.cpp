@@ -7,12 +7,16 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Rigidbody.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "game/PlayState.h"
 #include "game/Spawn.h"
+
+#include <vector>
 
 namespace hamfall {
 
@@ -76,7 +80,36 @@ bool AllBelow(const engine::Transform& t, float y) {
     return true;
 }
 
+// Whether `b` lies wholly outside the x or the depth span of `area`: no fall ever meets it.
+bool BesideSpan(const engine::Bounds& b, const engine::Bounds& area) {
+    const engine::Vector3 bMin = b.Min(), bMax = b.Max(), aMin = area.Min(), aMax = area.Max();
+    return bMax.x < aMin.x || bMin.x > aMax.x || bMax.z < aMin.z || bMin.z > aMax.z;
+}
+
 }  // namespace
+
+bool BottomTrigger::FellBeside(const engine::Collider& c, const engine::Bounds& area) {
+    if (c.IsTrigger() || !c.IsActiveAndEnabled()) return false;
+    const engine::Rigidbody* body = c.AttachedRigidbody();
+    if (!body || body->IsKinematic()) return false;
+    const engine::Bounds b = c.GetBounds();
+    return b.Max().y < area.Max().y && BesideSpan(b, area);
+}
+
+void BottomTrigger::TakeWhatFellBeside() {
+    const engine::Collider* box = GetGameObject().GetComponent<engine::Collider>();
+    if (!box || !box->IsActiveAndEnabled()) return;
+    const engine::Bounds area = box->GetBounds();
+    std::vector<engine::Handle<engine::Collider>> beside;
+    for (const auto& o : engine::World::Get().Objects()) {
+        if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+        if (engine::Collider* c = o->GetComponent<engine::Collider>(); c && FellBeside(*c, area))
+            beside.emplace_back(c);
+    }
+    // Taken after the look: taking one destroys its whole unit.
+    for (const engine::Handle<engine::Collider>& h : beside)
+        if (engine::Collider* c = h.Get()) OnTriggerEnter(*c);
+}
 
 bool BottomTrigger::FellPast(const engine::GameObject& root) {
     const BaseComplex* complex = root.GetComponent<BaseComplex>();
@@ -93,6 +126,7 @@ void BottomTrigger::FixedUpdate() {
     const float now = engine::Time::FixedTime();
     if (now < nextLook) return;
     nextLook = now + kFellPastInterval;
+    TakeWhatFellBeside();
     for (engine::GameObject* root : engine::GameObject::FindGameObjectsWithTag(tags::kComplexRoot)) {
         if (root->IsDestroyed() || !FellPast(*root)) continue;
         engine::Log::Info("BottomTrigger: " + root->Name() + " fell past the bottom; it is taken away");

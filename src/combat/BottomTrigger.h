@@ -6,6 +6,7 @@
 
 namespace engine {
 class Collider;
+struct Bounds;
 }  // namespace engine
 
 namespace hamfall {
@@ -48,11 +49,18 @@ public:
     void FixedUpdate() override;
     /// Whether `root` is a formation with no balloon left and every part below kFellPastBelow.
     static bool FellPast(const engine::GameObject& root);
+    /// Whether `c`, a solid collider of a falling body, is wholly below the top of `area` (the
+    /// trigger's box) and outside its x or depth span, where no fall meets the box. (What fell
+    /// through the box between two steps is the business of FellPast.)
+    static bool FellBeside(const engine::Collider& c, const engine::Bounds& area);
     void ReportFields(engine::Fields& f) const override;
 
 private:
     /// A unit that arrived: a pig scores, a boss ship that fell ends the day won; then it goes.
     void TakeUnit(engine::GameObject& unit);
+    /// Takes, as if they had met the trigger, the falling bodies that FellBeside it: thrown out of
+    /// the side of the view they would fall for ever, never removed nor scored.
+    void TakeWhatFellBeside();
     float nextLook = 0;
 };
 

@@ -193,6 +193,47 @@ TEST_F(EdgeTest, ARealPigScoresAtTheBottomAliveOrDead) {
     }
 }
 
+// Thrown out of the side of the view (a bomb into a boss ship), a faller drops below the bottom
+// trigger beside its box or beyond its depth: it is taken as if it had met the trigger.
+TEST_F(EdgeTest, WhatFallsBelowTheBottomBesideTheTriggerIsTakenAsIfItMetIt) {
+    CreateTriggers(nullptr);
+    SetPlay(PlayState::PLAYING);
+    const PickupContent& c = PickupContent::Game();
+    const float below = BottomTriggerCeiling() - c.triggerThickness - 200;
+    struct Case {
+        const char* name;
+        const char* tag;
+        Vector3 at;
+        int points, kills, saved;
+    };
+    const Case cases[] = {
+        {"a pig left of the span", "pig", {c.triggerLeft - 500, BottomTriggerCeiling() + 100, 0}, 300, 1, 0},
+        {"a pig right of the span", "pig", {c.triggerRight + 500, below, 0}, 300, 1, 0},
+        {"a pig beyond the depth", "pig", {800, below, c.triggerDepthFar + 500}, 300, 1, 0},
+        {"a treasure beside the span", "treasure", {c.triggerLeft - 500, below, 0}, 0, 0, 1},
+        {"a loose part beside the span", "join", {c.triggerRight + 800, below, 0}, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        int kills = 0, saved = 0;
+        engine::Subscription killed = BottomTrigger::PigKilled().Listen([&kills] { ++kills; });
+        engine::Subscription collected = BottomTrigger::TreasureCollected().Listen([&saved] { ++saved; });
+        const int before = gm->GetDailyScore();
+        engine::Handle<GameObject> o = Faller("Thrown", k.tag, k.at, {0, -600, 0});
+        RunFor(2);
+        EXPECT_FALSE(o) << "removed";
+        EXPECT_EQ(gm->GetDailyScore() - before, k.points);
+        EXPECT_EQ(kills, k.kills);
+        EXPECT_EQ(saved, k.saved);
+    }
+    // Above the trigger's top beside the view, a pig still falls.
+    engine::Handle<GameObject> high =
+        Faller("High", "pig", {c.triggerRight + 500, BottomTriggerCeiling() + 600, 0}, {0, 0, 0});
+    high->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    RunFor(1);
+    EXPECT_TRUE(high);
+}
+
 TEST_F(EdgeTest, TheBossFallingOutOfTheViewWinsTheDayOnceWithItsPoints) {
     CreateTriggers(nullptr);
     gm->EditProgress().SetDayCount(4);
