@@ -1,9 +1,12 @@
 #include "combat/ArrowHeavyUpgraded.h"
 
 #include "combat/ArrowWithBomb.h"
+#include "combat/GunHandler.h"
+#include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Resources.h"
 
 namespace hamfall {
@@ -25,8 +28,14 @@ void ArrowHeavyUpgraded::SpawnChildren() {
         return;
     }
     const engine::Vector3 at = GetTransform().Position();
-    if (engine::GameObject* load = engine::Instantiate(childTemplate, at, engine::Vector3::Zero()))
-        load->GetTransform().SetPosition({at.x, at.y, kDropZ});
+    engine::GameObject* load = engine::Instantiate(childTemplate, at, engine::Vector3::Zero());
+    if (!load) return;
+    load->GetTransform().SetPosition({at.x, at.y, kDropZ});
+    // The load's trigger is deep enough to reach the gun's touch area, which is no target: met,
+    // the load would weld into it and hang over the gun for good.
+    if (engine::Collider* gunArea = GunHandler::TouchArea())
+        for (engine::Collider* c : load->GetComponentsInChildren<engine::Collider>())
+            engine::Physics::IgnoreCollision(*c, *gunArea);
 }
 
 void ArrowHeavyUpgraded::ReportFields(engine::Fields& f) const {

@@ -139,9 +139,7 @@ void GunHandler::SetControlMode(int mode) {
     TouchManager* tm = TouchManager::GetInstance();
     if (!tm) return;
     if (mode == 0) {
-        engine::Collider* collider = GetGameObject().GetComponent<engine::Collider>();
-        if (!collider)
-            if (engine::Transform* g = Gun()) collider = g->GetGameObject().GetComponent<engine::Collider>();
+        engine::Collider* collider = TouchCollider();
         if (!collider) {
             engine::Log::Warning("GunHandler: no collider on the gun to register; the gun cannot be touched");
             return;
@@ -215,6 +213,18 @@ void GunHandler::UpHandler(float x, float y, float z) {
 engine::Transform* GunHandler::Gun() const {
     engine::GameObject* g = gun.Get();
     return g ? &g->GetTransform() : nullptr;
+}
+
+engine::Collider* GunHandler::TouchCollider() const {
+    if (engine::Collider* own = GetGameObject().GetComponent<engine::Collider>()) return own;
+    const engine::Transform* g = Gun();
+    if (!g) g = GetTransform().Parent();
+    return g ? g->GetGameObject().GetComponent<engine::Collider>() : nullptr;
+}
+
+engine::Collider* GunHandler::TouchArea() {
+    const GunHandler* g = hookedGun.Get();
+    return g ? g->TouchCollider() : nullptr;
 }
 
 bool GunHandler::ControlModeOne() const {

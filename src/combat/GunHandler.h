@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class Collider;
 class GameObject;
 class Sprite;
 class Template;
@@ -32,6 +33,9 @@ class GunHandler : public engine::Component {
 public:
     /// The gun fired in a practice, where no arrow is used up.
     static engine::Event<>& PracticeArrowFired();
+    /// The collider the answering gun is touched by (its own, else its gun's), or nullptr. It is
+    /// there for fingers only: what the arrows drop must pass through it.
+    static engine::Collider* TouchArea();
 
     /// The aim never rests between these two angles (z, degrees).
     static constexpr float kLowestAim = 5;
@@ -146,6 +150,8 @@ private:
     /// The finger's world point: the origin of the camera's ray through it.
     static engine::Vector3 WorldPoint(engine::Vector2 screen);
     engine::Transform* Gun() const;
+    /// The handle's own collider, else the one on the gun it turns.
+    engine::Collider* TouchCollider() const;
     bool ControlModeOne() const;
     /// The mode last set, so the collider is registered under this object's name only by it.
     bool registered = false;

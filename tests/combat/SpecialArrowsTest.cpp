@@ -14,6 +14,7 @@
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationClip.h"
 #include "engine/BoxCollider.h"
+#include "engine/FixedJoint.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -403,6 +405,48 @@ TEST_F(SpecialArrowsTest, AHeavyArrowDropsOneLoadThatFallsAndHitsOnItsOwn) {
     EXPECT_EQ(shotKinds, (std::vector<int>{static_cast<int>(ArrowTypes::heavy)}));
     for (int i = 0; i < 100 && !Named("heavyDrop(Clone)").empty(); ++i) Steps(1);
     EXPECT_EQ(spawn->shootCounter, shots + 1) << "the load's own entry when it leaves the view";
+}
+
+// The load of a heavy arrow tapped while it is still over the gun, or dropped from above onto
+// it, falls through the gun's touch area: it never sticks there, hangs or scores on it.
+TEST_F(SpecialArrowsTest, AHeavyLoadFallsThroughTheGunsTouchArea) {
+    struct Case {
+        const char* name;
+        Vector3 from, velocity;
+        int stepsBeforeTap;
+    };
+    const Case cases[] = {
+        {"tapped at once", {1024, 150, 1}, {-100, 600, 0}, 0},
+        {"tapped a few frames after the shot", {1024, 150, 1}, {-100, 600, 0}, 3},
+        {"dropped from above the gun", {1100, 700, 1}, {-50, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        engine::Physics::SetGravity({0, -981, 0});
+        ASSERT_NE(CreateGun(nullptr), nullptr);
+        Steps(1);
+        auto* heavy = Launch<ArrowHeavyUpgraded>("Arrows/heavyUpgraded", c.from, c.velocity);
+        ASSERT_NE(heavy, nullptr);
+        Steps(c.stepsBeforeTap);
+        LiftFinger();
+        Steps(1);
+        std::vector<GameObject*> loads = Named("heavyDrop(Clone)");
+        ASSERT_EQ(loads.size(), 1u);
+        const engine::Handle<GameObject> load = loads[0];
+        float lowest = load->GetTransform().Position().y;
+        for (int i = 0; i < 150 && load; ++i) {
+            Steps(1);
+            if (!load) break;
+            if (load->GetComponent<engine::FixedJoint>()) {
+                ADD_FAILURE() << "welded at step " << i;
+                break;
+            }
+            lowest = std::min(lowest, load->GetTransform().Position().y);
+        }
+        EXPECT_FALSE(load) << "it fell out of the view; lowest at " << lowest;
+        EXPECT_EQ(gm->GetDailyScore(), 0) << "the gun is nothing to score on";
+    }
 }
 
 }  // namespace
