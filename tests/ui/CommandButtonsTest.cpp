@@ -508,31 +508,45 @@ TEST_F(CommandButtonsTest, MainMenuFromTheGameOverSavesTheDayAsItIs) {
     EXPECT_EQ(Stored(PrefKeys::arrowAmount[0].name), 6);
 }
 
-TEST_F(CommandButtonsTest, RestartRemovesTheLeftoversEvenWhenTheAnswerIsNo) {
+// A no finds the day as it was, its pigs and boss included (else it could be neither won nor
+// lost); only a yes clears the leftovers.
+TEST_F(CommandButtonsTest, RestartKeepsTheDayOnANoAndClearsItOnAYes) {
     ASSERT_NE(pm->ShowPanel("PausePanel"), nullptr);
     Seconds(0.6);
-    std::vector<engine::Handle<GameObject>> garbage;
-    for (const char* tag : {"pig", "arrow", "fly"}) {
+    std::vector<engine::Handle<GameObject>> day;
+    for (const char* tag : {"complexroot", "pig", "arrow", "fly", "bosspig", "finalboss"}) {
         GameObject* o = GameObject::Create(std::string("Left") + tag);
         o->SetTag(tag);
-        garbage.emplace_back(o);
+        day.emplace_back(o);
     }
     gm->EditProgress().SetScore(500);
+    const float timeScale = engine::Time::TimeScale();
     ASSERT_NE(GameObject::Find("ButtonRestart"), nullptr);
     auto* restart = GameObject::Find("ButtonRestart")->GetComponent<ButtonRestart>();
     Tap(restart);
     Frames(1);
-    for (const auto& g : garbage) EXPECT_FALSE(g);
+    for (const auto& o : day) EXPECT_TRUE(o) << "kept while asking";
     EXPECT_EQ(QuestionText(), "Restart day?");
     EXPECT_EQ(pm->confirmPanel->GetComponent<PanelsBase>()->visibleDestPos.x, 240);
     Seconds(0.6);
     Tap("ConfirmNo");
     Frames(1);
+    Seconds(0.6);
+    for (const auto& o : day) EXPECT_TRUE(o) << "kept after a no";
     EXPECT_TRUE(restart->buttonEnabled);
     EXPECT_EQ(StackIds(), std::vector<std::string>{"PausePanel"});
     EXPECT_EQ(gm->GetScore(), 500);
     EXPECT_EQ(gm->GetDailyRestarts(), 0);
     EXPECT_EQ(gm->GetState(), GameState::PAUSED);
+    EXPECT_EQ(engine::Time::TimeScale(), timeScale);
+
+    Tap(restart);
+    Frames(1);
+    Seconds(0.6);
+    Tap("ConfirmYes");
+    Frames(1);
+    for (const auto& o : day) EXPECT_FALSE(o) << "cleared on a yes";
+    EXPECT_EQ(gm->GetDailyRestarts(), 1);
 }
 
 TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) {
