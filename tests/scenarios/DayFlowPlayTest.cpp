@@ -96,4 +96,21 @@ TEST_F(DayFlowPlayTest, RestartAnsweredNoLeavesTheDayAsItWas) {
     EXPECT_GT(count(resumed, "pig") + count(resumed, "complexroot"), 0);
 }
 
+// The day scene sends "day{0}_start" once as it opens; a restart within it sends no second one.
+TEST_F(DayFlowPlayTest, TheDaySceneSendsItsStartOnce) {
+    PrepareThirdDay();
+    const Launch run =
+        Run("start", Script(std::string(kIntoTheDay) + R"({"when": "Spawner", "after": 3, "tap": "ButtonPause"}
+{"when": "PausePanel", "after": 1, "tap": "ButtonRestart"}
+{"when": "ConfirmPanel", "after": 1, "tap": "ConfirmYes"}
+{"when": "ArrowShopPanel", "after": 1.5, "tap": "ButtonBack"}
+{"after": 2, "quit": true}
+)"),
+            "--frames 4000");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Game(run.dump)["dailyRestarts"], 1) << "the day was restarted";
+    EXPECT_EQ(Occurrences("Analytics event: day2_start"), 1);
+    EXPECT_EQ(Occurrences("_start"), 1) << "no other day's start";
+}
+
 }  // namespace
