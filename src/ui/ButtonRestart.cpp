@@ -16,7 +16,7 @@ void RestartCounted() { CommandPatterns::RestartTheDay(true, true); }
 }  // namespace
 
 void ButtonRestart::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     // The day's leftovers go only on a yes: a no must find the day as it was, pigs and boss
     // included, or it could be neither won nor lost.

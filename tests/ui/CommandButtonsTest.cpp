@@ -600,6 +600,55 @@ TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) 
     }
 }
 
+// Two command buttons tapped in one frame: the first starts, the other is ignored, so no
+// question is left over a day (or a game) that has moved on without it.
+TEST_F(CommandButtonsTest, TwoCommandsTappedInOneFrameStartOnlyOne) {
+    struct Case {
+        const char* name;
+        std::function<BasicButton*(GameObject*)> first, second;
+    };
+    const auto next = [](GameObject* p) { return MakeButton<ButtonNext>("Next", {-300, -200, -2}, p); };
+    const auto menu = [](GameObject* p) { return MakeButton<ButtonMenuNextDay>("Menu", {300, -200, -2}, p); };
+    const auto again = [](GameObject* p) { return MakeButton<ButtonRestartNextDay>("Again", {0, -400, -2}, p); };
+    const auto back = [](GameObject* p) { return MakeButton<ButtonBackToGame>("Back", {-300, -200, -2}, p); };
+    const auto leave = [](GameObject* p) { return MakeButton<ButtonMenu>("Leave", {300, -200, -2}, p); };
+    const Case cases[] = {
+        {"menu and next", menu, next},
+        {"next and menu", next, menu},
+        {"restart and menu", again, menu},
+        {"back to the game and menu", back, leave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->EditProgress().SetDayCount(4);
+        GameObject* panel = ShowSummary();
+        BasicButton* a = c.first(panel);
+        BasicButton* b = c.second(panel);
+        Frames(1);
+        const auto at = [](const BasicButton* x) {
+            return engine::Camera::Main()->WorldToScreenPoint(x->GetTransform().Position());
+        };
+        Input::QueueFingerDown(0, at(a));
+        Input::QueueFingerDown(1, at(b));
+        Frames(1);
+        Input::QueueFingerUp(0, at(a));
+        Input::QueueFingerUp(1, at(b));
+        Frames(1);
+        Seconds(1.5);
+        const bool asking = pm->IsConfirmPanelActive();
+        const bool moved = !pm->HasActivePanels();
+        EXPECT_NE(asking, moved) << "one command only: a question over the summary, or the summary gone";
+        if (asking) {
+            // The question still leads somewhere: its no gives the summary back.
+            Tap("ConfirmNo");
+            Seconds(0.6);
+            EXPECT_FALSE(pm->IsConfirmPanelActive());
+            EXPECT_EQ(StackIds(), std::vector<std::string>{kSummary});
+        }
+        Restart();
+    }
+}
+
 // ---- Interstitials -------------------------------------------------------------------------------------------
 
 TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
