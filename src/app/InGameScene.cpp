@@ -15,6 +15,7 @@
 #include "game/BackgroundManager.h"
 #include "game/DayContent.h"
 #include "game/GameManager.h"
+#include "game/LogDay.h"
 #include "game/ParticleFX.h"
 #include "game/Spawn.h"
 #include "progress/AlertDisplay.h"
@@ -158,6 +159,9 @@ void BuildInGame() {
         gun->GetTransform().SetPosition({kGunPosition.x, kGunPosition.y, at.z});
     }
     CreateTriggers(nullptr);
+
+    // Tells the analytics which day this visit of the scene opens with.
+    GameObject::Create("LogDay")->AddComponent<LogDay>();
 
     GameObject* keys = GameObject::Create("DayKeys");
     keys->AddComponent<BackKey>()->where = BackKey::Where::DAY;

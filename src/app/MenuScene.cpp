@@ -11,6 +11,7 @@
 #include "engine/TextLabel.h"
 #include "game/MenuScript.h"
 #include "game/WorldTemplates.h"
+#include "ui/BackKey.h"
 #include "ui/ButtonAchievements.h"
 #include "ui/ButtonCredits.h"
 #include "ui/ButtonHelpScreens.h"
@@ -180,6 +181,9 @@ void BuildMenu() {
     RoundButton<ButtonCredits>("ButtonCredits", "pink", "icon_credits", 2);
     RoundButton<ButtonViewMovie>("ButtonViewMovie", "red", "icon_movie", 3);
     RoundButton<ButtonAchievements>("ButtonAchievements", "blue", "icon_achievements", 4);
+
+    // Esc and the phone's back key: back a level, and on the first a question before quitting.
+    GameObject::Create("MenuKeys")->AddComponent<BackKey>()->where = BackKey::Where::MENU;
 }
 
 }  // namespace

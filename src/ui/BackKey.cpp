@@ -21,6 +21,22 @@ bool LevelShown(const char* tag) {
     return false;
 }
 
+// The button that closes a panel: most panels close with their OK button.
+const char* CloseButton(const std::string& panelId) {
+    struct Closer {
+        const char* panelId;
+        const char* button;
+    };
+    static constexpr Closer kClosers[] = {
+        {"PausePanel", "ButtonBackToGame"},
+        {"ArrowShopPanel", "ButtonBack"},
+        {"AchievementsPanel", "ButtonHideAchievements"},
+    };
+    for (const Closer& c : kClosers)
+        if (panelId == c.panelId) return c.button;
+    return "ButtonOK";
+}
+
 }  // namespace
 
 bool BackKey::Pressed() { return engine::Input::GetKeyDown("escape") || engine::Input::GetKeyDown("ac back"); }
@@ -43,11 +59,7 @@ void BackKey::Back() {
     }
     if (panels && panels->HasActivePanels()) {
         const PanelManager::StackItem* top = panels->GetTopmostWindow();
-        if (top && top->panelId == "PausePanel") {
-            PressButton("ButtonBackToGame");
-        } else {
-            PressButton("ButtonOK");
-        }
+        PressButton(CloseButton(top ? top->panelId : std::string()));
         return;
     }
     if (where == Where::DAY) {

@@ -10,7 +10,7 @@ namespace hamfall {
 /// Esc on a desktop and the back key on a phone. In a day it is the pause button, and with the
 /// pause panel up it resumes; in the main menu it is the back button of the level shown, and on
 /// the first level it asks before quitting. With a question up it answers no; with another panel
-/// up it is that panel's OK button.
+/// up it is the button that closes it (the shop's back, the achievements' close, else OK).
 class BackKey : public engine::Component {
 public:
     enum class Where { DAY, MENU };

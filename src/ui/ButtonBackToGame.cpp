@@ -5,7 +5,7 @@
 namespace hamfall {
 
 void ButtonBackToGame::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     CommandPatterns::RemovePanel();
 }

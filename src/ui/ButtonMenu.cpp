@@ -16,7 +16,7 @@ void LeaveRunningDay() {
 }  // namespace
 
 void ButtonMenu::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     StartCoroutine(CommandPatterns::ActionWithConfirm(
         engine::Handle<BasicButton>(this), {CommandPatterns::kMainMenuQuestion, 240, false}, nullptr, LeaveRunningDay));

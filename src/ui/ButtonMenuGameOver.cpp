@@ -16,6 +16,7 @@ void LeaveLostDay() {
 }  // namespace
 
 void ButtonMenuGameOver::OnButtonPress() {
+    if (!CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     StartCoroutine(CommandPatterns::ActionWithConfirm(
         engine::Handle<BasicButton>(this), {CommandPatterns::kMainMenuQuestion, 0, true}, nullptr, LeaveLostDay));

@@ -15,7 +15,7 @@ void LeaveFinishedDay() {
 }  // namespace
 
 void ButtonMenuNextDay::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     engine::Handle<ButtonMenuNextDay> self(this);
     // The summary's callback pays the day's coins, before the ad and before anything is saved.

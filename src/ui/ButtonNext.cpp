@@ -10,7 +10,7 @@
 namespace hamfall {
 
 void ButtonNext::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     const IInterstitialAds& ads = engine::Installed<IInterstitialAds>::Get();
     if (ads.AdsReady() && ads.CanShowInterstitial()) {

@@ -7,17 +7,22 @@ namespace hamfall {
 
 namespace {
 
+void RemoveTheDaysGarbage() {
+    if (GameManager* gm = GameManager::GetInstance()) gm->RemoveGarbage();
+}
+
 void RestartCounted() { CommandPatterns::RestartTheDay(true, true); }
 
 }  // namespace
 
 void ButtonRestart::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
-    // The day's leftovers go whatever the answer.
-    if (GameManager* gm = GameManager::GetInstance()) gm->RemoveGarbage();
-    StartCoroutine(CommandPatterns::ActionWithConfirm(
-        engine::Handle<BasicButton>(this), {CommandPatterns::kRestartQuestion, 240, false}, nullptr, RestartCounted));
+    // The day's leftovers go only on a yes: a no must find the day as it was, pigs and boss
+    // included, or it could be neither won nor lost.
+    StartCoroutine(CommandPatterns::ActionWithConfirm(engine::Handle<BasicButton>(this),
+                                                      {CommandPatterns::kRestartQuestion, 240, false},
+                                                      RemoveTheDaysGarbage, RestartCounted));
 }
 
 }  // namespace hamfall

@@ -7,8 +7,8 @@ namespace hamfall {
 /// The pause panel's restart of the day, after "Restart day?" beside the panel.
 class ButtonRestart : public BasicButton {
 public:
-    /// Clears the leftovers of the day, asks "Restart day?"; on yes, after any interstitial, restarts the day
-    /// (counted); ignored while a question is up.
+    /// Asks "Restart day?"; on yes clears the leftovers of the day and, after any interstitial, restarts the
+    /// day (counted); a no leaves the day untouched. Ignored while a question is up.
     void OnButtonPress() override;
 };
 

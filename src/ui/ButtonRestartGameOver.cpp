@@ -7,7 +7,7 @@ namespace hamfall {
 
 void ButtonRestartGameOver::OnButtonPress() {
     // The button stays enabled until the ad is over; one restart is enough.
-    if (CommandPatterns::QuestionUp() || restarting) return;
+    if (CommandPatterns::QuestionUp() || restarting || !CommandPatterns::Claim(*this)) return;
     restarting = true;
     StartCoroutine(ActionWithAd());
 }

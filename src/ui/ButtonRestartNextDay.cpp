@@ -12,7 +12,7 @@ void PlayAgain() { CommandPatterns::RestartTheDay(true, false); }
 }  // namespace
 
 void ButtonRestartNextDay::OnButtonPress() {
-    if (CommandPatterns::QuestionUp()) return;
+    if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
     StartCoroutine(CommandPatterns::ActionWithConfirm(
         engine::Handle<BasicButton>(this), {CommandPatterns::kRestartQuestion, 0, true}, nullptr, PlayAgain));

@@ -28,6 +28,30 @@ bool CommandPatterns::PanelUp() {
     return pm && pm->HasActivePanels();
 }
 
+// ---- One command at a time -----------------------------------------------------------------------
+
+namespace {
+
+// The button whose command is under way; empty once that button is gone.
+engine::Handle<BasicButton>& Claimant() {
+    static engine::Handle<BasicButton> claimant;
+    return claimant;
+}
+
+}  // namespace
+
+bool CommandPatterns::Claim(BasicButton& button) {
+    engine::Handle<BasicButton>& claimant = Claimant();
+    if (const BasicButton* other = claimant.Get(); other && other != &button) return false;
+    claimant = engine::Handle<BasicButton>(&button);
+    return true;
+}
+
+void CommandPatterns::Release(const BasicButton* button) {
+    engine::Handle<BasicButton>& claimant = Claimant();
+    if (claimant.Get() == button) claimant.Reset();
+}
+
 // ---- Panels ---------------------------------------------------------------------------------------
 
 PanelManager* CommandPatterns::Panels(const char* command) {
@@ -58,7 +82,10 @@ engine::Routine CommandPatterns::Ask(engine::Handle<BasicButton> button, Questio
     }
     *answer = pm ? pm->GetConfirmStatus() : 0;
     if (*answer == 1) co_return;
-    if (BasicButton* b = button.Get()) b->buttonEnabled = true;
+    if (BasicButton* b = button.Get()) {
+        b->buttonEnabled = true;
+        Release(b);
+    }
     if (question.hideTopWindow && pm) pm->ShowTopWindow();
 }
 

@@ -49,6 +49,15 @@ public:
     /// The panel stack is not empty.
     static bool PanelUp();
 
+    // ---- One command at a time ---------------------------------------------------------------------
+
+    /// Claims the command for `button`: false (the click must be ignored) while another button's
+    /// command is under way, so that two buttons tapped in one frame cannot both start. The claim
+    /// lasts until `button` is gone (its panel or scene ended) or `Release` is called for it.
+    static bool Claim(BasicButton& button);
+    /// Ends the claim of `button` (a question answered no); another's claim stays.
+    static void Release(const BasicButton* button);
+
     // ---- Panels --------------------------------------------------------------------------------------
 
     /// The panel manager, or nullptr with a log line naming `command`.
@@ -61,7 +70,7 @@ public:
     // ---- The patterns ------------------------------------------------------------------------------
 
     /// The question: waits a frame, asks, and waits for the answer, which it writes to
-    /// `*answer` (1 yes, 0 no). A "no" re-enables `button` and slides the top panel back in
+    /// `*answer` (1 yes, 0 no). A "no" re-enables `button`, ends its claim, slides the top panel back in
     /// if it was slid out. Without a panel manager the answer is no.
     static engine::Routine Ask(engine::Handle<BasicButton> button, Question question, std::shared_ptr<int> answer);
     /// The interstitial before leaving: when the ad manager can show one, shows it, gives it a

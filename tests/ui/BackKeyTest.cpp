@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace hamfall {
 namespace {
@@ -47,6 +48,13 @@ public:
 
 using testing::BuildTestPanel;
 
+// Each panel but the pause panel (built in the fixture) and the button that closes it.
+constexpr std::pair<const char*, const char*> kClosers[] = {
+    {"TestOptions", "ButtonOK"},
+    {"ArrowShopPanel", "ButtonBack"},
+    {"AchievementsPanel", "ButtonHideAchievements"},
+};
+
 // A started game manager and panel stack over a real store, with a pause panel and a plain
 // panel in the catalogue, each with the buttons the key presses.
 class BackKeyTest : public testing::WorldTest {
@@ -65,15 +73,22 @@ protected:
             b->AddComponent<CountingButton>();
             return p;
         });
-        engine::Resources::Register("Panels/TestOptions", [] {
-            GameObject* p = BuildTestPanel("TestOptions");
-            GameObject* b = GameObject::Create("ButtonOK");
-            b->GetTransform().SetParent(&p->GetTransform(), false);
-            b->AddComponent<CountingButton>();
-            return p;
-        });
+        // Panels that close with a button of their own, and one that closes with OK.
+        for (const auto& [panel, button] : kClosers) {
+            const std::string id = panel, name = button;
+            engine::Resources::Register("Panels/" + id, [id, name] {
+                GameObject* p = BuildTestPanel(id);
+                GameObject* b = GameObject::Create(name);
+                b->GetTransform().SetParent(&p->GetTransform(), false);
+                b->AddComponent<CountingButton>();
+                return p;
+            });
+        }
         pm = PanelManager::Create();
-        pm->panels = {{"PausePanel", "Anchor_MC"}, {"TestOptions", "Anchor_MC"}};
+        pm->panels = {{"PausePanel", "Anchor_MC"},
+                      {"TestOptions", "Anchor_MC"},
+                      {"ArrowShopPanel", "Anchor_MC"},
+                      {"AchievementsPanel", "Anchor_MC"}};
         Frames(1);
         gm->SetState(GameState::PLAYING);
         engine::Time::SetTimeScale(1);
@@ -115,12 +130,19 @@ TEST_F(BackKeyTest, InADayItIsThePauseButtonAndThePausePanelsResume) {
     EXPECT_EQ(Clicks()["ButtonPause"], 1);
 }
 
-TEST_F(BackKeyTest, AnotherPanelIsClosedByItsOkAndAQuestionIsAnsweredNo) {
+TEST_F(BackKeyTest, AnotherPanelIsClosedByItsOwnButtonAndAQuestionIsAnsweredNo) {
     Key(BackKey::Where::DAY);
+    for (const auto& [panel, button] : kClosers) {
+        SCOPED_TRACE(panel);
+        pm->ShowPanel(panel);
+        Frames(2);
+        PressEscape();
+        EXPECT_EQ(Clicks()[button], 1);
+        pm->RemovePanel();
+        Frames(30);
+    }
     pm->ShowPanel("TestOptions");
     Frames(2);
-    PressEscape();
-    EXPECT_EQ(Clicks()["ButtonOK"], 1);
 
     pm->ShowConfirmPanel("ConfirmPanel", "Sure?", 0);
     Frames(2);

@@ -508,31 +508,45 @@ TEST_F(CommandButtonsTest, MainMenuFromTheGameOverSavesTheDayAsItIs) {
     EXPECT_EQ(Stored(PrefKeys::arrowAmount[0].name), 6);
 }
 
-TEST_F(CommandButtonsTest, RestartRemovesTheLeftoversEvenWhenTheAnswerIsNo) {
+// A no finds the day as it was, its pigs and boss included (else it could be neither won nor
+// lost); only a yes clears the leftovers.
+TEST_F(CommandButtonsTest, RestartKeepsTheDayOnANoAndClearsItOnAYes) {
     ASSERT_NE(pm->ShowPanel("PausePanel"), nullptr);
     Seconds(0.6);
-    std::vector<engine::Handle<GameObject>> garbage;
-    for (const char* tag : {"pig", "arrow", "fly"}) {
+    std::vector<engine::Handle<GameObject>> day;
+    for (const char* tag : {"complexroot", "pig", "arrow", "fly", "bosspig", "finalboss"}) {
         GameObject* o = GameObject::Create(std::string("Left") + tag);
         o->SetTag(tag);
-        garbage.emplace_back(o);
+        day.emplace_back(o);
     }
     gm->EditProgress().SetScore(500);
+    const float timeScale = engine::Time::TimeScale();
     ASSERT_NE(GameObject::Find("ButtonRestart"), nullptr);
     auto* restart = GameObject::Find("ButtonRestart")->GetComponent<ButtonRestart>();
     Tap(restart);
     Frames(1);
-    for (const auto& g : garbage) EXPECT_FALSE(g);
+    for (const auto& o : day) EXPECT_TRUE(o) << "kept while asking";
     EXPECT_EQ(QuestionText(), "Restart day?");
     EXPECT_EQ(pm->confirmPanel->GetComponent<PanelsBase>()->visibleDestPos.x, 240);
     Seconds(0.6);
     Tap("ConfirmNo");
     Frames(1);
+    Seconds(0.6);
+    for (const auto& o : day) EXPECT_TRUE(o) << "kept after a no";
     EXPECT_TRUE(restart->buttonEnabled);
     EXPECT_EQ(StackIds(), std::vector<std::string>{"PausePanel"});
     EXPECT_EQ(gm->GetScore(), 500);
     EXPECT_EQ(gm->GetDailyRestarts(), 0);
     EXPECT_EQ(gm->GetState(), GameState::PAUSED);
+    EXPECT_EQ(engine::Time::TimeScale(), timeScale);
+
+    Tap(restart);
+    Frames(1);
+    Seconds(0.6);
+    Tap("ConfirmYes");
+    Frames(1);
+    for (const auto& o : day) EXPECT_FALSE(o) << "cleared on a yes";
+    EXPECT_EQ(gm->GetDailyRestarts(), 1);
 }
 
 TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) {
@@ -582,6 +596,55 @@ TEST_F(CommandButtonsTest, RestartsGoBackToTheDayStartAndCountAsTheirPanelSays) 
         EXPECT_TRUE(log.Contains("GM: day started: 0"));
         EXPECT_EQ(gm->GetScore(), c.backToRestartPoint ? 100 : 900);
         EXPECT_EQ(gm->GetDailyRestarts(), 2 + c.counted);
+        Restart();
+    }
+}
+
+// Two command buttons tapped in one frame: the first starts, the other is ignored, so no
+// question is left over a day (or a game) that has moved on without it.
+TEST_F(CommandButtonsTest, TwoCommandsTappedInOneFrameStartOnlyOne) {
+    struct Case {
+        const char* name;
+        std::function<BasicButton*(GameObject*)> first, second;
+    };
+    const auto next = [](GameObject* p) { return MakeButton<ButtonNext>("Next", {-300, -200, -2}, p); };
+    const auto menu = [](GameObject* p) { return MakeButton<ButtonMenuNextDay>("Menu", {300, -200, -2}, p); };
+    const auto again = [](GameObject* p) { return MakeButton<ButtonRestartNextDay>("Again", {0, -400, -2}, p); };
+    const auto back = [](GameObject* p) { return MakeButton<ButtonBackToGame>("Back", {-300, -200, -2}, p); };
+    const auto leave = [](GameObject* p) { return MakeButton<ButtonMenu>("Leave", {300, -200, -2}, p); };
+    const Case cases[] = {
+        {"menu and next", menu, next},
+        {"next and menu", next, menu},
+        {"restart and menu", again, menu},
+        {"back to the game and menu", back, leave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->EditProgress().SetDayCount(4);
+        GameObject* panel = ShowSummary();
+        BasicButton* a = c.first(panel);
+        BasicButton* b = c.second(panel);
+        Frames(1);
+        const auto at = [](const BasicButton* x) {
+            return engine::Camera::Main()->WorldToScreenPoint(x->GetTransform().Position());
+        };
+        Input::QueueFingerDown(0, at(a));
+        Input::QueueFingerDown(1, at(b));
+        Frames(1);
+        Input::QueueFingerUp(0, at(a));
+        Input::QueueFingerUp(1, at(b));
+        Frames(1);
+        Seconds(1.5);
+        const bool asking = pm->IsConfirmPanelActive();
+        const bool moved = !pm->HasActivePanels();
+        EXPECT_NE(asking, moved) << "one command only: a question over the summary, or the summary gone";
+        if (asking) {
+            // The question still leads somewhere: its no gives the summary back.
+            Tap("ConfirmNo");
+            Seconds(0.6);
+            EXPECT_FALSE(pm->IsConfirmPanelActive());
+            EXPECT_EQ(StackIds(), std::vector<std::string>{kSummary});
+        }
         Restart();
     }
 }
