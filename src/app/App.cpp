@@ -17,6 +17,7 @@
 #include "game/SoundExport.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
 namespace hamfall {
@@ -38,6 +39,12 @@ int RunApp(int argc, char** argv) {
     if (!DataDir::Init(o.dataDir)) return 1;
     if (!Log::OpenFile(DataDir::File("hamfall.log"))) Log::Warning("Cannot write the log file in " + DataDir::Path());
     PlayerPrefs::OpenDefault();
+    // A folder opens as a stream that reads nothing, so the run would go on without its script.
+    std::error_code ec;
+    if (!o.inputFile.empty() && std::filesystem::is_directory(o.inputFile, ec)) {
+        Log::Error("Cannot read the input script " + o.inputFile + ": it is a folder");
+        return 1;
+    }
     // Headless runs are repeatable: the same seed unless one is given. Windowed play varies.
     std::uint64_t seed = o.seedGiven ? o.seed
                          : o.headless

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace hamfall {
@@ -13,12 +14,27 @@ bool ParseInt(const std::string& text, long long& out) {
     return ec == std::errc() && p == end;
 }
 
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+// strtod also reads "nan" and "inf", which pass every range check written as comparisons.
 bool ParseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    return end == text.c_str() + text.size() && std::isfinite(out);
 }
+
+// Below a millisecond the 20 ms fixed step would wait thousands of frames and a script's
+// seconds would take millions of them: such a run looks stuck, so it is refused.
+constexpr double kShortestFrame = 0.001;
+constexpr double kLongestFrame = 10;
+// A side larger than this is no screen, and drawing it headless takes minutes and gigabytes.
+constexpr long long kSmallestSide = 64;
+constexpr long long kLargestSide = 8192;
 
 }  // namespace
 
@@ -28,13 +44,14 @@ std::string UsageText() {
            "  --fullscreen            play full screen (F11 toggles)\n"
            "  --headless              run without a window on the virtual clock\n"
            "  --frames N              headless: run N frames\n"
-           "  --dt SECONDS            headless: frame time (default 1/60)\n"
+           "  --dt SECONDS            headless: frame time, 0.001 to 10 (default 1/60)\n"
            "  --seed N                seed of the random source\n"
            "  --data-dir DIR          folder of the save file and log (default $XDG_DATA_HOME/hamfall)\n"
            "  --scene NAME            start in this scene\n"
            "  --input FILE            headless: JSON-lines input script\n"
            "  --dump-state FILE       headless: write the state as JSON at the end\n"
-           "  --size WxH              size of the drawing surface in pixels (headless default 1920x1080)\n"
+           "  --size WxH              size of the drawing surface in pixels, up to 8192x8192 (headless default "
+           "1920x1080)\n"
            "  --screenshot FILE       headless: write the drawn frame as a PNG\n"
            "  --screenshot-frame N    headless: the frame to write (default the last)\n"
            "  --export-sounds DIR     write every sound of the game as a WAV file and exit\n"
@@ -81,14 +98,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--dt") {
             double d;
             if (!value(v)) return r;
-            if (!ParseDouble(v, d) || !(d > 0) || d > 10)
-                return r.error = "--dt needs a frame time in seconds above 0, not '" + v + "'", r;
+            if (!ParseDouble(v, d) || d < kShortestFrame || d > kLongestFrame)
+                return r.error = "--dt needs a frame time from 0.001 to 10 seconds, not '" + v + "'", r;
             o.dt = d;
         } else if (a == "--seed") {
-            long long n;
             if (!value(v)) return r;
-            if (!ParseInt(v, n) || n < 0) return r.error = "--seed needs a whole number, not '" + v + "'", r;
-            o.seed = static_cast<std::uint64_t>(n);
+            if (!ParseUnsigned(v, o.seed))
+                return r.error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'", r;
             o.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
@@ -102,9 +118,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             std::size_t x = v.find('x');
             long long w, h;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384)
-                return r.error = "--size needs WIDTHxHEIGHT in pixels, such as 1920x1080, not '" + v + "'", r;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                w < kSmallestSide || h < kSmallestSide || w > kLargestSide || h > kLargestSide)
+                return r.error =
+                           "--size needs WIDTHxHEIGHT in pixels, 64 to 8192 a side, such as 1920x1080, not '" + v + "'",
+                       r;
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (a == "--screenshot") {

@@ -2,10 +2,15 @@
 
 #include "engine/Format.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -13,6 +18,8 @@
 namespace engine {
 
 namespace {
+
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
 
 struct LogState {
     std::mutex mutex;
@@ -64,6 +71,21 @@ bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    // A game writes about a megabyte: at start-up a file over the bound becomes the one
+    // previous file, replacing the one before it.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::string previous = path + ".1";
+    if (!ec && size > kRotateAbove) {
+        std::filesystem::rename(path, previous, ec);
+        if (!ec) ::chmod(previous.c_str(), kFileMode);
+    }
+    // The log tells what the player did: born 0600 whatever the umask, and one left looser by
+    // an older build is tightened.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kFileMode);
+    if (fd < 0) return false;
+    ::fchmod(fd, kFileMode);
+    ::close(fd);
     s.file.open(path, std::ios::app);
     return s.file.is_open();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,11 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    /// Appends every later line to `path` (created if missing). Returns false when the file
-    /// cannot be opened; logging to stderr goes on.
+    /// Appends every later line to `path` (created if missing, mode 0600). A file already over
+    /// kRotateAbove bytes is first renamed to `path.1`, replacing the previous one. Returns
+    /// false when the file cannot be opened; logging to stderr goes on.
     static bool OpenFile(const std::string& path);
+    static constexpr std::uintmax_t kRotateAbove = 1024 * 1024;
     static void CloseFile();
 
     /// Silences stderr (tests keep their output readable); the file and captures still receive lines.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -76,13 +77,43 @@ bool PrepareFile(const std::string& filePath, std::string& reason) {
         }
         if (fd >= 0) ::close(fd);
     }
+    // Tightening only takes bits away: a file the player made read-only stays so.
     std::string files[] = {filePath, filePath + "-wal", filePath + "-shm"};
     for (const std::string& file : files) {
-        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 0777) != kFileMode) {
-            ::chmod(file.c_str(), kFileMode);
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 0777 & ~kFileMode) != 0) {
+            ::chmod(file.c_str(), st.st_mode & kFileMode);
         }
     }
     return true;
+}
+
+// Why the store may only be read, or empty: a file or folder without its owner's write bit is
+// read-only by the player's choice even where the process could write it anyway (as root).
+std::string ReadOnlyReason(const std::string& filePath) {
+    auto slash = filePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : filePath.substr(0, slash == 0 ? 1 : slash);
+    struct stat st {};
+    if (::stat(filePath.c_str(), &st) == 0 && ((st.st_mode & S_IWUSR) == 0 || ::access(filePath.c_str(), W_OK) != 0))
+        return "the file is read-only";
+    if (::stat(folder.c_str(), &st) == 0 && ((st.st_mode & S_IWUSR) == 0 || ::access(folder.c_str(), W_OK) != 0))
+        return "the data folder is read-only";
+    return {};
+}
+
+// A path as an SQLite file URI, so it can carry the read-only parameters.
+std::string FileUri(const std::string& filePath, const char* parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : filePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + parameters;
 }
 
 // Bit equality: 0.0 and -0.0 differ, and a NaN is never "unchanged" (harmless, it rewrites).
@@ -102,6 +133,8 @@ bool PrefStore::Open(const std::string& filePath) {
     Close();
     fileName = FileNameOf(filePath);
     std::string reason;
+    const std::string readOnlyReason = ReadOnlyReason(filePath);
+    if (!readOnlyReason.empty()) return OpenReadOnly(filePath, readOnlyReason);
     Outcome outcome = Connect(filePath, reason);
     if (outcome == Outcome::Broken) {
         // Closing would checkpoint the -wal into the broken file and delete it; keep both as
@@ -128,8 +161,35 @@ bool PrefStore::Open(const std::string& filePath) {
     return true;
 }
 
+bool PrefStore::OpenReadOnly(const std::string& filePath, const std::string& why) {
+    // Nothing here is changed, nor created: the one line below is all the player hears of it.
+    readOnly = true;
+    std::string reason;
+    Outcome outcome = Outcome::Unavailable;
+    if (Exists(filePath)) {
+        outcome = Connect(filePath, reason);
+        if (outcome != Outcome::Ready) {
+            Log::Error(CannotOpenMessage(fileName, reason));
+            Forget();
+            readOnly = true;
+            warnedNotOpen = true;
+            return false;
+        }
+    }
+    Log::Warning(ReadOnlyMessage(fileName, why));
+    if (outcome != Outcome::Ready) {
+        // No save to read: the defaults, in memory.
+        Forget();
+        readOnly = true;
+        warnedNotOpen = true;
+        return false;
+    }
+    path = filePath;
+    return true;
+}
+
 void PrefStore::Close() {
-    if (db && HasPendingChanges()) {
+    if (db && HasPendingChanges() && !readOnly) {
         Log::Warning(UnsavedOnCloseMessage(fileName, dirtyKeys.size() + (clearAll ? 1 : 0)));
     }
     Forget();
@@ -141,6 +201,7 @@ void PrefStore::Forget() {
     dirtyKeys.clear();
     clearAll = false;
     warnedNotOpen = false;
+    readOnly = false;
     path.clear();
 }
 
@@ -163,10 +224,29 @@ PrefStore::Outcome PrefStore::Fail(int rc, std::string& reason) const {
 
 PrefStore::Outcome PrefStore::Connect(const std::string& filePath, std::string& reason) {
     values.clear();
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        // Reading a -wal needs a -shm beside it; without a -wal the file is read as it lies,
+        // creating and locking nothing.
+        const bool wal = Exists(filePath + "-wal");
+        rc = sqlite3_open_v2(FileUri(filePath, wal ? "mode=ro" : "immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK && wal &&
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Disconnect();
+            rc = sqlite3_open_v2(FileUri(filePath, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+        }
+        if (rc != SQLITE_OK) return Fail(rc, reason);
+        bool missing = false;
+        Outcome outcome = CheckTable(missing, reason);
+        if (outcome != Outcome::Ready || missing) return outcome;
+        return LoadRows(reason);
+    }
     if (!PrepareFile(filePath, reason)) return Outcome::Unavailable;
     // No SQLITE_OPEN_CREATE: the file was just made with the right mode, and if it vanished
     // since, a failure is better than a file born with the umask's mode.
-    int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, reason);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
@@ -354,6 +434,8 @@ bool PrefStore::Save() {
         return false;
     }
     if (!HasPendingChanges()) return true;
+    // Said once when it was opened; the changes live on in memory for this game.
+    if (readOnly) return false;
     std::string reason;
     if (!WriteChanges(reason)) {
         std::string ignored;
@@ -471,6 +553,11 @@ std::string PrefStore::BadKeyMessage(std::string_view fileName) {
 std::string PrefStore::NoWalMessage(std::string_view fileName, std::string_view journalMode) {
     return "Preference store " + std::string(fileName) + " could not use write-ahead logging (journal mode " +
            std::string(journalMode) + "); saves stay whole but are slower";
+}
+
+std::string PrefStore::ReadOnlyMessage(std::string_view fileName, std::string_view why) {
+    return "Preference store " + std::string(fileName) + " cannot be written (" + std::string(why) +
+           "); the game plays from it, but progress cannot be saved";
 }
 
 std::string PrefStore::UnsavedOnCloseMessage(std::string_view fileName, std::size_t changes) {

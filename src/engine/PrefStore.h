@@ -31,6 +31,9 @@ public:
     /// value; whatever was in memory before is dropped. A damaged file is moved aside and the
     /// store starts empty on a fresh file (returns true). Returns false, with an error line,
     /// when no file could be opened: the store then works in memory only.
+    /// A file or data folder the player made read-only (no owner write bit) is only read:
+    /// nothing there is changed or created, one warning says progress cannot be saved, and
+    /// Save then returns false without a line.
     bool Open(const std::string& filePath);
     /// Drops every value, saved or not, and closes the file.
     void Close();
@@ -66,6 +69,7 @@ public:
     static std::string BadKeyMessage(std::string_view fileName);
     static std::string NoWalMessage(std::string_view fileName, std::string_view journalMode);
     static std::string UnsavedOnCloseMessage(std::string_view fileName, std::size_t changes);
+    static std::string ReadOnlyMessage(std::string_view fileName, std::string_view why);
 
     /// The reason given when the file is corrupted or its table is not ours.
     static constexpr std::string_view kCorruptReason = "database disk image is malformed";
@@ -75,6 +79,7 @@ private:
     enum class Outcome { Ready, Broken, Unavailable };
 
     Outcome Connect(const std::string& filePath, std::string& reason);
+    bool OpenReadOnly(const std::string& filePath, const std::string& why);
     Outcome Fail(int rc, std::string& reason) const;
     Outcome CheckTable(bool& missing, std::string& reason);
     Outcome LoadRows(std::string& reason);
@@ -103,6 +108,8 @@ private:
     // DeleteAll since the last Save: the next Save empties the table before writing `dirtyKeys`.
     bool clearAll = false;
     bool warnedNotOpen = false;
+    // Opened only to read: Save keeps the changes in memory, silently.
+    bool readOnly = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -39,10 +40,18 @@ std::uint64_t Checksum(const AudioClip::Samples& pcm) {
     return h;
 }
 
+// The sound exporter renders (and so loads and stores) on worker threads, and the cache folder
+// is found lazily on first use: that first lookup, and every read of it, is serialised here.
+std::string CacheFolder() {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    return GamePaths::CacheDir();
+}
+
 }  // namespace
 
 std::string SynthCache::PathFor(const std::string& key) {
-    const std::string& dir = GamePaths::CacheDir();
+    const std::string dir = CacheFolder();
     if (dir.empty()) return {};
     return (fs::path(dir) / "sounds" / (key + ".pcm")).string();
 }

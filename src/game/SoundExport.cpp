@@ -40,6 +40,8 @@ int SoundExport::Run(const std::string& dir, const std::string& soundsFile) {
     for (const auto& e : entries) order.push_back(&e);
     std::stable_sort(order.begin(), order.end(),
                      [](auto* a, auto* b) { return a->clip->Length() > b->clip->Length(); });
+    // The cache folder is found before the workers start, so none of them looks for it.
+    engine::GamePaths::CacheDir();
     std::atomic<std::size_t> next{0};
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> threads;

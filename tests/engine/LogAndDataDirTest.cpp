@@ -60,6 +60,61 @@ TEST(Log, LinesReachTheFileAndCapturesExactly) {
     EXPECT_NE(text.str().find("[error] Mask does not have a float property called _Cutoff!\n"), std::string::npos);
 }
 
+// The log tells what the player did: it is the owner's only, also when an older build left it
+// world-readable, and a long one is put aside at start-up as the one previous file.
+TEST(Log, FileIsTheOwnersOnlyAndALongOneIsPutAside) {
+    namespace fs = std::filesystem;
+    struct RestoreUmask {
+        mode_t old;
+        ~RestoreUmask() { ::umask(old); }
+    } restoreUmask{::umask(022)};
+    const fs::path dir = fs::path(::testing::TempDir()) / "hamfall-log-files";
+    const fs::path log = dir / "hamfall.log";
+    const fs::path previous = dir / "hamfall.log.1";
+    auto modeOf = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    auto sizeOf = [](const fs::path& p) {
+        std::error_code ec;
+        const auto size = fs::file_size(p, ec);
+        return ec ? std::uintmax_t{0} : size;
+    };
+    struct Case {
+        const char* name;
+        std::uintmax_t before;  // bytes already in the log, 0: none
+        bool olderPrevious;     // a hamfall.log.1 from an earlier rotation
+        bool rotates;
+    } cases[] = {
+        {"new file", 0, false, false},
+        {"short 0644 file", 1000, false, false},
+        {"at the bound", Log::kRotateAbove, false, false},
+        {"over the bound, 0644", Log::kRotateAbove + 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.before > 0) std::ofstream(log) << std::string(c.before, 'x');
+        if (c.olderPrevious) std::ofstream(previous) << "older";
+        ASSERT_TRUE(Log::OpenFile(log.string()));
+        Log::SetEchoToStderr(false);
+        Log::Info("started");
+        Log::SetEchoToStderr(true);
+        Log::CloseFile();
+        EXPECT_EQ(modeOf(log), 0600u);
+        if (c.rotates) {
+            EXPECT_EQ(sizeOf(previous), c.before) << "the long log is the previous file";
+            EXPECT_EQ(modeOf(previous), 0600u);
+            EXPECT_LT(sizeOf(log), 100u);
+        } else {
+            EXPECT_FALSE(fs::exists(previous));
+            EXPECT_GT(sizeOf(log), c.before);
+        }
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Format, FillsNumberedPlacesAndLeavesOthers) {
     struct Case {
         std::string got, want;

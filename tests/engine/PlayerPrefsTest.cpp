@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <climits>
@@ -420,6 +421,61 @@ TEST_F(PlayerPrefsFileTest, StoreFilesAreReadableByTheOwnerOnly) {
             EXPECT_EQ(ModeOf(path), 0600u);
         }
     }
+}
+
+// A save the player made read-only, or one in a read-only data folder, is read and played
+// from; nothing there changes, and one line says that progress cannot be saved. (The owner's
+// write bit is what counts, so this holds when the tests run as root too.)
+TEST_F(PlayerPrefsFileTest, ReadOnlySaveIsReadAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        unsigned fileMode, folderMode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"read-only file", 0400, 0700, "the file is read-only"},
+        {"read-only folder", 0600, 0500, "the data folder is read-only"},
+    };
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        PlayerPrefs::SetInt("highScore", 4200);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        ::chmod(file.c_str(), c.fileMode);
+        ::chmod(dir.c_str(), c.folderMode);
+        const std::vector<std::string> before = listing();
+        const std::string bytes = ReadBytes(file);
+
+        LogCapture log;
+        EXPECT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("highScore"), 4200);
+        PlayerPrefs::SetInt("highScore", 5000);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        PlayerPrefs::SetInt("lastDay", 3);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("highScore"), 5000) << "the game plays on with what it has";
+        PlayerPrefs::Close();
+
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, PrefStore::ReadOnlyMessage(PlayerPrefs::kFileName, c.why)))
+            << (log.Lines().empty() ? std::string("no log line") : log.Lines().front().text);
+        EXPECT_EQ(ModeOf(file), c.fileMode);
+        EXPECT_EQ(ModeOf(dir), c.folderMode);
+        EXPECT_EQ(listing(), before);
+        EXPECT_TRUE(ReadBytes(file) == bytes) << "the save was changed";
+    }
+    fs::permissions(dir, fs::perms::owner_all);
 }
 
 TEST_F(PlayerPrefsFileTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 struct GameRun {
     int exitCode;
     nlohmann::json dump;
+    std::string stderrText;
 };
 
 GameRun RunGame(const std::string& name, const std::string& args, const std::string& script = "") {
@@ -32,9 +33,11 @@ GameRun RunGame(const std::string& name, const std::string& args, const std::str
                       " --headless --data-dir " + (dir / "data").string() + " --dump-state " +
                       (dir / "out.json").string() + scriptArg + " " + args + " 2>" + (dir / "stderr.txt").string();
     int status = std::system(cmd.c_str());
-    GameRun r{WEXITSTATUS(status), nullptr};
+    GameRun r{WEXITSTATUS(status), nullptr, {}};
     std::ifstream in(dir / "out.json");
     if (in) r.dump = nlohmann::json::parse(in, nullptr, false);
+    std::ifstream err(dir / "stderr.txt");
+    r.stderrText.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return r;
 }
 
@@ -79,6 +82,17 @@ TEST(HeadlessRun, BadCommandLineIsRefusedWithUsage) {
     EXPECT_EQ(r.exitCode, 2);
     GameRun scene = RunGame("scene", "--scene nowhere --frames 1");
     EXPECT_EQ(scene.exitCode, 1);
+}
+
+// A folder given as the input script opens as a stream that reads nothing: the run must stop
+// as it does for a missing file, saying why, instead of playing on without its script.
+TEST(HeadlessRun, InputScriptThatIsAFolderIsRefused) {
+    const fs::path folder = hamfall::testing::MakeTestFolder("hamfall-input-folder");
+    GameRun r = RunGame("input-folder", "--frames 5 --input " + folder.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.stderrText.find("Cannot read the input script " + folder.string() + ": it is a folder"),
+              std::string::npos)
+        << r.stderrText;
 }
 
 // The world gallery drawn offscreen: a picture of the asked size with sky above and ground

@@ -195,7 +195,8 @@ int AutoPlayPolicy::ChooseTarget(const std::vector<Sighting>& sightings, float s
 }
 
 int AutoPlayPolicy::KindFor(const std::array<int, 5>& ammo, int current, int targetHP, int neighbours, Aimed what) {
-    const auto has = [&](int k) { return ammo[static_cast<std::size_t>(k)] > 0; };
+    // `current` is -1 while nothing is loaded (the aim asks without one): only real kinds are looked up.
+    const auto has = [&](int k) { return IsAmmunitionKind(k) && ammo[static_cast<std::size_t>(k)] > 0; };
     constexpr int kNormal = static_cast<int>(ArrowTypes::normal);
     constexpr int kMulti = static_cast<int>(ArrowTypes::multi);
     constexpr int kFire = static_cast<int>(ArrowTypes::fire);

@@ -131,6 +131,8 @@ bool AutoPlayer::PlayTheDay() {
     AimChooser::Aim target;
     if (!aim.FindAim(gun, ammo, target, careless)) return false;
     const int kind = AimChooser::ChooseKind(ammo, gm->GetAmmunition(), gm->GetCurrentArrowType(), target, careless);
+    // The kind indexes the radios, speeds and counts below: without one there is no shot.
+    if (!IsAmmunitionKind(kind)) return false;
     if (kind != gm->GetCurrentArrowType()) {
         static const std::array<const char*, kArrowKinds> kRadios{"RadioNormal", "RadioMulti", "RadioFire",
                                                                   "RadioMetal", "RadioHeavy"};

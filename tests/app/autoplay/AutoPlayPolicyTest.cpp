@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <vector>
 
 namespace hamfall {
@@ -76,6 +80,54 @@ TEST(AutoPlayerAim, TheArrowKindSuitsTheTarget) {
                           Case{{0, 0, 0, 0, 0}, 2, 1, 0, Aimed::BALLOON, 2}}) {  // nothing at all: stay
         EXPECT_EQ(AutoPlayPolicy::KindFor(c.ammo, c.current, c.hp, c.neighbours, c.what), c.want)
             << c.hp << " hp, " << c.neighbours << " near, aimed " << static_cast<int>(c.what);
+    }
+}
+
+// The arrow counts laid between two unreadable pages: a read before or after them crashes in
+// any build, not only under a sanitizer.
+class FencedAmmo {
+public:
+    FencedAmmo() {
+        page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        memory = static_cast<char*>(::mmap(nullptr, 3 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (memory != MAP_FAILED) ::mprotect(memory + page, page, PROT_READ | PROT_WRITE);
+    }
+    ~FencedAmmo() {
+        if (memory != MAP_FAILED) ::munmap(memory, 3 * page);
+    }
+    bool Ready() const { return memory != MAP_FAILED; }
+    // Against the page before (`atStart`) or the page after.
+    const std::array<int, 5>& Place(const std::array<int, 5>& ammo, bool atStart) {
+        char* at = memory + page + (atStart ? 0 : page - sizeof(ammo));
+        return *new (at) std::array<int, 5>(ammo);
+    }
+
+private:
+    std::size_t page = 0;
+    char* memory = nullptr;
+};
+
+// Late in a campaign no wished kind may have arrows while nothing is loaded (-1): the choice
+// then looks only at the five kinds there are.
+TEST(AutoPlayerAim, NoWishedKindWithArrowsReadsOnlyRealKinds) {
+    using Aimed = AutoPlayPolicy::Aimed;
+    FencedAmmo fence;
+    ASSERT_TRUE(fence.Ready());
+    struct Case {
+        std::array<int, 5> ammo;
+        int current;
+        Aimed what;
+        int want;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0, 0}, -1, Aimed::BALLOON, -1},     // nothing anywhere
+                          Case{{0, 0, 0, 0, 0}, -1, Aimed::PIG, -1},         // no fire for the pig
+                          Case{{0, -1, -1, -1, -1}, 5, Aimed::FLY, 5},       // a kind that is none
+                          Case{{0, 3, -1, -1, 0}, -1, Aimed::SHIELD, 1}}) {  // only the fan is left
+        for (bool atStart : {true, false}) {
+            const std::array<int, 5>& ammo = fence.Place(c.ammo, atStart);
+            EXPECT_EQ(AutoPlayPolicy::KindFor(ammo, c.current, 3, 0, c.what), c.want)
+                << "current " << c.current << ", aimed " << static_cast<int>(c.what);
+        }
     }
 }
 
