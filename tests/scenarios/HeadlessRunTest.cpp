@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 struct GameRun {
     int exitCode;
     nlohmann::json dump;
+    std::string log;  // what the game wrote to stderr
 };
 
 GameRun RunGame(const std::string& name, const std::string& args, const std::string& script = "") {
@@ -32,9 +33,11 @@ GameRun RunGame(const std::string& name, const std::string& args, const std::str
                       " --headless --data-dir " + (dir / "data").string() + " --dump-state " +
                       (dir / "out.json").string() + scriptArg + " " + args + " 2>" + (dir / "stderr.txt").string();
     int status = std::system(cmd.c_str());
-    GameRun r{WEXITSTATUS(status), nullptr};
+    GameRun r{WEXITSTATUS(status), nullptr, {}};
     std::ifstream in(dir / "out.json");
     if (in) r.dump = nlohmann::json::parse(in, nullptr, false);
+    std::ifstream err(dir / "stderr.txt");
+    r.log.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return r;
 }
 
@@ -72,6 +75,17 @@ TEST(HeadlessRun, SameSeedSameRunAndScriptQuits) {
     GameRun quit = RunGame("quit", "", "{\"t\": 0.5, \"quit\": true}\n");
     ASSERT_EQ(quit.exitCode, 0);
     EXPECT_EQ(quit.dump["frame"], 30);
+}
+
+// A script line with a field of the wrong type is reported and skipped; the run goes on to its
+// quit line.
+TEST(HeadlessRun, WrongTypedScriptLineIsSkipped) {
+    GameRun r = RunGame("badline", "",
+                        "{\"after\": 0.1, \"finger\": \"a\", \"phase\": \"down\", \"x\": 1, \"y\": 1}\n"
+                        "{\"t\": 0.5, \"quit\": true}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.dump["frame"], 30);
+    EXPECT_NE(r.log.find("input.jsonl:1: \"finger\" must be a whole number; line skipped"), std::string::npos) << r.log;
 }
 
 TEST(HeadlessRun, BadCommandLineIsRefusedWithUsage) {
