@@ -9,6 +9,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -122,7 +123,7 @@ void AddBalloonTemplate(const std::string& path, std::string kind, std::vector<s
 
 BalloonSettings BalloonSettings::Parse(std::string_view text, const std::string& source) {
     BalloonSettings s = Defaults();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Balloon content: " + source + " is not a JSON object; the default balloons are used");
         return s;

@@ -21,6 +21,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -566,7 +567,7 @@ GameObject* BuildBossPig() {
 
 BossSettings BossSettings::Parse(std::string_view text, const std::string& source) {
     BossSettings s = Defaults();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Boss content: " + source + " is not a JSON object; the default ships are used");
         return s;

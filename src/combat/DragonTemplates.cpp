@@ -9,6 +9,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/ClippedSprite.h"
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
@@ -130,7 +131,7 @@ GameObject* BuildFireball() {
 
 DragonContent DragonContent::Parse(const std::string& text, const std::string& source) {
     DragonContent c;
-    const json doc = json::parse(text, nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning("The dragon content " + source + " is not a JSON object; the built-in values are used");
         return c;

@@ -7,6 +7,7 @@
 #include "combat/Vrope.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -109,7 +110,7 @@ GameObject* BuildTreasure(const Loot& loot) {
 
 FinalBossSettings FinalBossSettings::Parse(std::string_view text, const std::string& source) {
     FinalBossSettings s = Defaults();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Final boss content: " + source + " is not a JSON object; the defaults are used");
         return s;

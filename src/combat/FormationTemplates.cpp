@@ -10,6 +10,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -577,7 +578,7 @@ FormationSettings FormationSettings::Defaults() {
 
 FormationSettings FormationSettings::Parse(std::string_view text, const std::string& source) {
     FormationSettings s = Defaults();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Formation content: " + source + " is not a JSON object; the default formations are used");
         return s;

@@ -128,9 +128,8 @@ public:
 GunValues LoadValues() {
     GunValues v = Defaults();
     const std::string path = engine::GamePaths::Content(kArrowsContentFile);
-    std::ifstream in(path);
-    const json doc = in ? json::parse(in, nullptr, false) : json();
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    const json doc = ReadContentJson(path);
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning("Cannot read the arrow content " + path + "; the built-in arrows are used");
         return v;
     }

@@ -13,6 +13,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Resources.h"
@@ -235,7 +236,7 @@ PickupContent PickupContent::Load(const std::string& path) {
         engine::Log::Warning("Cannot read the pickup content " + path + "; the built-in values are used");
         return c;
     }
-    const json doc = json::parse(*text, nullptr, false);
+    const json doc = engine::ParseJsonText(*text, path);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning("The pickup content " + path + " is not a JSON object; the built-in values are used");
         return c;

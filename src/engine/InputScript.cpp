@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -29,6 +30,17 @@ GameObject* FindByScriptName(const std::string& name) {
 bool ReadPoint(const json& j, Vector3& out) {
     if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = {j[0].get<float>(), j[1].get<float>(), 0};
+    return true;
+}
+
+// A finger id: a whole number that fits an int (0 when missing).
+bool ReadFinger(const json& j, int& out) {
+    if (!j.contains("finger")) return true;
+    const json& f = j["finger"];
+    if (!f.is_number_integer() || f.get<double>() < std::numeric_limits<int>::min() ||
+        f.get<double>() > std::numeric_limits<int>::max())
+        return false;
+    out = f.get<int>();
     return true;
 }
 
@@ -93,7 +105,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         }
         if (j.contains("phase")) {
             line.action = Action::Touch;
-            line.phase = j.value("phase", "");
+            line.phase = j["phase"].is_string() ? j["phase"].get<std::string>() : "";
             if (line.phase != "down" && line.phase != "move" && line.phase != "up" && line.phase != "cancel") {
                 bad("\"phase\" must be down, move, up or cancel");
                 continue;
@@ -106,7 +118,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             } else {
                 line.point = {j["x"].get<float>(), j["y"].get<float>(), 0};
             }
-            line.finger = j.value("finger", 0);
+            if (!ReadFinger(j, line.finger)) {
+                bad("\"finger\" must be a whole number");
+                continue;
+            }
         } else if (j.contains("tap")) {
             if (!j["tap"].is_string()) {
                 bad("\"tap\" must be an object name");
@@ -121,7 +136,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                 continue;
             }
             line.action = Action::Drag;
-            line.finger = d.value("finger", 0);
+            if (!ReadFinger(d, line.finger)) {
+                bad("\"finger\" must be a whole number");
+                continue;
+            }
             if (d.contains("from") && d["from"].is_string()) {
                 line.target = d["from"].get<std::string>();
             } else if (!d.contains("from") || !ReadPoint(d["from"], line.from)) {
@@ -132,7 +150,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                 bad("a drag needs \"to\" as [x, y]");
                 continue;
             }
-            line.duration = d.value("duration", 0.0);
+            if (d.contains("duration")) {
+                if (!d["duration"].is_number()) {
+                    bad("\"duration\" must be a number of seconds");
+                    continue;
+                }
+                line.duration = d["duration"].get<double>();
+            }
             if (line.duration < 0) line.duration = 0;
         } else if (j.contains("key")) {
             if (!j["key"].is_string()) {

@@ -21,6 +21,9 @@ using nlohmann::json;
 // turns that into its error text, so a bad file never throws past it.
 [[noreturn]] void Fail(const std::string& what) { throw std::invalid_argument(what); }
 
+// More particles than any effect could show: a typo that would stall the game emitting them.
+constexpr double kMaxCount = 100000;
+
 float Number(const json& j, const std::string& what) {
     if (!j.is_number()) Fail(what + " must be a number");
     return j.get<float>();
@@ -105,6 +108,7 @@ std::vector<ParticleBurst> Bursts(const json& j, const std::string& what) {
     for (const json& b : j) {
         if (!b.is_array() || b.size() != 2 || !b[1].is_number_integer() || b[1].get<int>() < 0)
             Fail(what + " entries are [time, count] with a count of 0 or more");
+        if (b[1].get<double>() > kMaxCount) Fail(what + " counts must be at most 100000");
         out.push_back({Number(b[0], what), b[1].get<int>()});
     }
     return out;
@@ -125,11 +129,15 @@ const std::map<std::string, Reader>& Readers() {
         {"looping", [](const json& j, ParticleSettings& s, const std::string& w) { s.looping = Flag(j, w); }},
         {"startDelay", [](const json& j, ParticleSettings& s, const std::string& w) { s.startDelay = Number(j, w); }},
         {"rateOverTime",
-         [](const json& j, ParticleSettings& s, const std::string& w) { s.rateOverTime = Number(j, w); }},
+         [](const json& j, ParticleSettings& s, const std::string& w) {
+             s.rateOverTime = Number(j, w);
+             if (s.rateOverTime > kMaxCount) Fail(w + " must be at most 100000 a second");
+         }},
         {"bursts", [](const json& j, ParticleSettings& s, const std::string& w) { s.bursts = Bursts(j, w); }},
         {"maxParticles",
          [](const json& j, ParticleSettings& s, const std::string& w) {
-             if (!j.is_number_integer() || j.get<int>() < 0) Fail(w + " must be a whole number of 0 or more");
+             if (!j.is_number_integer() || j.get<double>() < 0) Fail(w + " must be a whole number of 0 or more");
+             if (j.get<double>() > kMaxCount) Fail(w + " must be at most 100000");
              s.maxParticles = j.get<int>();
          }},
         {"shape",

@@ -1,10 +1,12 @@
 #include "engine/SynthBank.h"
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Synth.h"
 
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -68,7 +70,9 @@ std::vector<SynthBank::Entry> SynthBank::Load(const std::string& path) {
         Log::Error("Cannot read the sound list " + path);
         return {};
     }
-    json document = json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    json document = ParseJsonText(text.str(), path);
     if (document.is_discarded()) {
         Log::Error("The sound list " + path + " is not valid JSON");
         return {};

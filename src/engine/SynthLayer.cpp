@@ -19,6 +19,8 @@ using nlohmann::json;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Pitch, filters and modulation move every few samples: smooth to the ear, a fraction of the cost.
 constexpr std::size_t kControlStep = 8;
+// Far above hearing; beyond it a typo, whose filters and oscillators would only make noise.
+constexpr double kMaxFrequency = 100000;
 
 SynthLayer::Wave WaveFromName(const std::string& name) {
     using W = SynthLayer::Wave;
@@ -81,6 +83,8 @@ SynthLayer SynthLayer::Parse(const json& j) {
     if (curve != "exp" && curve != "lin") throw std::runtime_error("\"sweepCurve\" must be \"exp\" or \"lin\"");
     l.sweepLinear = curve == "lin";
     if (l.frequency < 0 || l.ratio <= 0 || l.frequencyEnd < 0) throw std::runtime_error("frequencies must be above 0");
+    if (l.frequency > kMaxFrequency || l.frequencyEnd > kMaxFrequency || l.ratio > kMaxFrequency)
+        throw std::runtime_error("frequencies must be at most 100000 Hz");
     if (auto it = j.find("bend"); it != j.end()) {
         if (!it->is_array()) throw std::runtime_error("\"bend\" must be a list of [fraction, semitones]");
         for (const json& p : *it) l.bend.push_back(NumberPair(p, "bend"));
@@ -130,6 +134,8 @@ SynthLayer SynthLayer::Parse(const json& j) {
             s.q = SynthJson::Number(f, "q", 0.707);
             s.track = SynthJson::Flag(f, "track", false);
             if (s.frequency <= 0 || s.frequencyEnd < 0) throw std::runtime_error("filter frequencies must be above 0");
+            if (s.frequency > kMaxFrequency || s.frequencyEnd > kMaxFrequency)
+                throw std::runtime_error("filter frequencies must be at most 100000 Hz");
             l.filters.push_back(s);
         }
     }

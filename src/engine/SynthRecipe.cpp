@@ -16,6 +16,11 @@ namespace {
 
 using nlohmann::json;
 
+// A recipe is rendered whole into memory: beyond these it would take gigabytes or minutes,
+// which no sound of the game needs.
+constexpr double kMaxSeconds = 600;
+constexpr std::size_t kMaxEvents = 200000;
+
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) { return SynthRandom(a * 0x100000001B3ull ^ b).Next(); }
 
 // A text or a list of texts, joined: long note lines read better split into bars.
@@ -43,12 +48,16 @@ struct Instrument {
 void SynthRecipe::AddEvents(const SynthLayer& layer, SynthEvent event, std::uint64_t seed) {
     event.layer = &layer;
     event.release = layer.envelope.release;
+    if (events.size() + static_cast<std::size_t>(layer.repeat.count) > kMaxEvents)
+        throw std::runtime_error("the recipe makes more than 200000 sounds");
     for (int r = 0; r < layer.repeat.count; ++r) {
         SynthEvent e = event;
         e.start += r * layer.repeat.interval;
         e.gain *= std::pow(layer.repeat.gain, static_cast<float>(r));
         e.pitch += r * layer.repeat.pitch;
         e.seed = Mix(seed, static_cast<std::uint64_t>(r) + 1);
+        if (!(e.start + e.Length() <= kMaxSeconds))
+            throw std::runtime_error("a sound of the recipe lasts past 600 seconds");
         events.push_back(e);
     }
 }
@@ -145,6 +154,7 @@ std::shared_ptr<const SynthRecipe> SynthRecipe::Parse(const json& j) {
         }
     }
     if (length <= 0) throw std::runtime_error("the recipe makes no sound");
+    if (length > kMaxSeconds) throw std::runtime_error("the recipe lasts more than 600 seconds");
     r.length = length;
     return recipe;
 }

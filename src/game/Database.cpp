@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "util/ContentFile.h"
@@ -152,7 +153,7 @@ bool Database::ActivateFromFile(const std::string& path) {
         engine::Log::Warning("Remote configuration: cannot read " + path + "; the built-in values apply");
         return false;
     }
-    const json document = json::parse(*text, nullptr, false);
+    const json document = engine::ParseJsonText(*text, path);
     if (document.is_discarded() || !document.is_object()) {
         engine::Log::Warning("Remote configuration: " + path + " is not a JSON object; the built-in values apply");
         return false;

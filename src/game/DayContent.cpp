@@ -2,6 +2,7 @@
 
 #include "engine/Format.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "game/GameManager.h"
 #include "game/PrefKeys.h"
@@ -471,7 +472,7 @@ DayContent DayContent::Load(const std::string& path) {
 DayContent DayContent::LoadGameContent() { return Load(engine::GamePaths::Content(kFileName)); }
 
 DayContent DayContent::Parse(std::string_view text, const std::string& source) {
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Day content: " + source + " is not a JSON object; every day is a plain stand-in");
         return StandInContent(source);

@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
 #include "engine/ParticleSettings.h"
@@ -21,6 +22,9 @@ namespace hamfall {
 engine::Handle<ParticleFX> ParticleFX::Instance;
 
 namespace {
+
+// Copies of one effect kept ready: far more than a screen shows, and each one holds its systems.
+constexpr double kMaxCopies = 1000;
 
 // How many copies of each effect's template to make ready when the effects are created.
 std::map<std::string, int>& PrewarmCounts() {
@@ -65,7 +69,14 @@ bool ReadSystem(const json& j, const std::string& collection, const std::string&
         return false;
     }
     json settings = j;
-    out.name = j.value("name", std::string("Particles"));
+    out.name = "Particles";
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) {
+            engine::Log::Error(where + ": a particle system's \"name\" must be a text");
+            return false;
+        }
+        out.name = j["name"].get<std::string>();
+    }
     settings.erase("name");
     if (j.contains("offset")) {
         const json& o = j["offset"];
@@ -88,17 +99,23 @@ bool ReadSystem(const json& j, const std::string& collection, const std::string&
 }
 
 std::vector<EffectDefinition> ReadEffects(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = ReadContentFile(path, kMaxContentBytes);
+    if (!text) {
         engine::Log::Error("Cannot read the particle effects from " + path);
         return {};
     }
-    const json doc = json::parse(in, nullptr, false);
+    const json doc = engine::ParseJsonText(*text, path);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("effects") || !doc["effects"].is_array()) {
         engine::Log::Error("The particle effects in " + path + " are not an object with a list \"effects\"");
         return {};
     }
-    const std::string collection = doc.value("collection", std::string());
+    std::string collection;
+    if (doc.contains("collection")) {
+        if (doc["collection"].is_string())
+            collection = doc["collection"].get<std::string>();
+        else
+            engine::Log::Error("The particle effects in " + path + ": \"collection\" is not a text; none is used");
+    }
     std::vector<EffectDefinition> effects;
     for (const json& e : doc["effects"]) {
         if (!e.is_object() || !e.contains("id") || !e["id"].is_string() || !e.contains("systems") ||
@@ -108,15 +125,25 @@ std::vector<EffectDefinition> ReadEffects(const std::string& path) {
         }
         EffectDefinition effect;
         effect.id = e["id"].get<std::string>();
-        const std::string where = "Particle effect " + effect.id;
+        const std::string where = "Particle effect " + effect.id + " in " + path;
         if (e.contains("capacity")) {
-            if (!e["capacity"].is_number_integer() || e["capacity"].get<int>() < 1) {
+            if (!e["capacity"].is_number_integer() || e["capacity"].get<double>() < 1) {
                 engine::Log::Error(where + ": \"capacity\" must be a whole number of 1 or more");
+                continue;
+            }
+            if (e["capacity"].get<double>() > kMaxCopies) {
+                engine::Log::Error(where + ": \"capacity\" must be at most 1000");
                 continue;
             }
             effect.capacity = e["capacity"].get<int>();
         }
-        if (e.contains("prewarm") && e["prewarm"].is_number_integer()) effect.prewarm = e["prewarm"].get<int>();
+        if (e.contains("prewarm")) {
+            if (e["prewarm"].is_number_integer() && e["prewarm"].get<double>() >= 0 &&
+                e["prewarm"].get<double>() <= kMaxCopies)
+                effect.prewarm = e["prewarm"].get<int>();
+            else
+                engine::Log::Error(where + ": \"prewarm\" must be a whole number from 0 to 1000; none are made");
+        }
         for (const auto& [key, value] : e.items()) {
             if (key != "id" && key != "capacity" && key != "prewarm" && key != "systems")
                 engine::Log::Warning(where + ": unknown member \"" + key + "\"");

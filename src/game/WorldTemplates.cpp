@@ -11,6 +11,8 @@
 #include "game/Loop.h"
 #include "game/Pulse.h"
 #include "game/Rotate.h"
+#include "util/ContentFile.h"
+#include "util/ContentReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,43 +28,69 @@ using engine::GameObject;
 using engine::Vector3;
 using nlohmann::json;
 
-Vector3 ReadVector(const json& j, const char* key, Vector3 fallback) {
-    if (!j.contains(key) || !j[key].is_array() || j[key].size() < 2) return fallback;
-    const json& a = j[key];
-    return {a[0].get<float>(), a[1].get<float>(), a.size() > 2 ? a[2].get<float>() : fallback.z};
+// Designer values far outside these are typos; they are logged and the default kept.
+constexpr float kMaxCoordinate = 1e6f;
+
+// The layout's reader: a value of the wrong type is logged with its place and the default kept.
+ContentReader Reader() { return ContentReader("World layout", engine::GamePaths::Content("worlds.json")); }
+
+Vector3 ReadVector(const json& j, const char* key, const std::string& where, Vector3 fallback) {
+    const std::vector<float> a = Reader().Floats(j, key, where, 2, 3, -kMaxCoordinate, kMaxCoordinate);
+    if (a.empty()) return fallback;
+    return {a[0], a[1], a.size() > 2 ? a[2] : fallback.z};
 }
 
-Color ReadColor(const json& j, const char* key, Color fallback) {
-    if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3) return fallback;
-    const json& a = j[key];
-    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a.size() > 3 ? a[3].get<float>() : 1.0f};
+Color ReadColor(const json& j, const char* key, const std::string& where, Color fallback) {
+    const std::vector<float> a = Reader().Floats(j, key, where, 3, 4, -kMaxCoordinate, kMaxCoordinate);
+    if (a.empty()) return fallback;
+    return {a[0], a[1], a[2], a.size() > 3 ? a[3] : 1.0f};
+}
+
+float ReadFloat(const json& j, const char* key, const std::string& where, float fallback) {
+    Reader().Float(j, key, where, -kMaxCoordinate, kMaxCoordinate, fallback);
+    return fallback;
+}
+
+bool ReadBool(const json& j, const char* key, const std::string& where, bool fallback) {
+    Reader().Bool(j, key, where, fallback);
+    return fallback;
+}
+
+std::string ReadText(const json& j, const char* key, const std::string& where, std::string fallback) {
+    Reader().Text(j, key, where, fallback);
+    return fallback;
 }
 
 void AddComponent(GameObject* o, const json& c, const std::string& where) {
-    const std::string type = c.value("type", "");
+    if (!c.is_object()) {
+        Reader().Fault(where + ".components", "holds a value that is not an object");
+        return;
+    }
+    const std::string type = ReadText(c, "type", where, "");
+    const std::string at = where + "." + type;
     if (type == "Clouds") {
-        o->AddComponent<Clouds>()->speed = c.value("speed", 120.0f);
+        o->AddComponent<Clouds>()->speed = ReadFloat(c, "speed", at, 120.0f);
     } else if (type == "CloudsRot") {
         auto* r = o->AddComponent<CloudsRot>();
-        r->speed = c.value("speed", 120.0f);
-        r->startRotation = c.value("startRotation", 0.0f);
-        r->endRotation = c.value("endRotation", 0.0f);
-        r->yRatio = c.value("yRatio", 1.0f);
+        r->speed = ReadFloat(c, "speed", at, 120.0f);
+        r->startRotation = ReadFloat(c, "startRotation", at, 0.0f);
+        r->endRotation = ReadFloat(c, "endRotation", at, 0.0f);
+        r->yRatio = ReadFloat(c, "yRatio", at, 1.0f);
     } else if (type == "Rotate") {
-        o->AddComponent<Rotate>()->rSpeed = c.value("rSpeed", -0.3f);
+        o->AddComponent<Rotate>()->rSpeed = ReadFloat(c, "rSpeed", at, -0.3f);
     } else if (type == "Loop") {
         auto* l = o->AddComponent<Loop>();
-        l->realtime = c.value("realtime", false);
-        l->localSpace = c.value("localSpace", true);
-        l->cycleTime = c.value("cycleTime", 1.0f);
-        l->startPosition = ReadVector(c, "startPosition", o->GetTransform().LocalPosition());
-        l->endPosition = ReadVector(c, "endPosition", o->GetTransform().LocalPosition());
+        l->realtime = ReadBool(c, "realtime", at, false);
+        l->localSpace = ReadBool(c, "localSpace", at, true);
+        l->cycleTime = ReadFloat(c, "cycleTime", at, 1.0f);
+        l->startPosition = ReadVector(c, "startPosition", at, o->GetTransform().LocalPosition());
+        l->endPosition = ReadVector(c, "endPosition", at, o->GetTransform().LocalPosition());
     } else if (type == "Pulse") {
         auto* p = o->AddComponent<Pulse>();
-        p->realtime = c.value("realtime", false);
-        p->cycleTime = c.value("cycleTime", 1.0f);
-        p->startScale = ReadVector(c, "startScale", {1, 1, 1});
-        p->endScale = ReadVector(c, "endScale", {1, 1, 1});
+        p->realtime = ReadBool(c, "realtime", at, false);
+        p->cycleTime = ReadFloat(c, "cycleTime", at, 1.0f);
+        p->startScale = ReadVector(c, "startScale", at, {1, 1, 1});
+        p->endScale = ReadVector(c, "endScale", at, {1, 1, 1});
     } else {
         engine::Log::Error("Unknown scenery component '" + type + "' in " + where + "; left out");
     }
@@ -70,54 +98,67 @@ void AddComponent(GameObject* o, const json& c, const std::string& where) {
 
 // Builds one object of the layout under `parent`, collecting the sprites that take the tint.
 void BuildObject(const json& j, GameObject* parent, std::vector<engine::Sprite*>& tinted, const std::string& world) {
-    GameObject* o = GameObject::Create(j.value("name", "Scenery"));
+    if (!j.is_object()) {
+        Reader().Fault(world, "holds an object that is not a JSON object; left out");
+        return;
+    }
+    GameObject* o = GameObject::Create(ReadText(j, "name", world, "Scenery"));
+    const std::string where = world + "/" + o->Name();
     o->GetTransform().SetParent(&parent->GetTransform(), false);
-    o->GetTransform().SetLocalPosition(ReadVector(j, "position", {0, 0, 0}));
-    const Vector3 scale = ReadVector(j, "scale", {1, 1, 1});
+    o->GetTransform().SetLocalPosition(ReadVector(j, "position", where, {0, 0, 0}));
+    const Vector3 scale = ReadVector(j, "scale", where, {1, 1, 1});
     o->GetTransform().SetLocalScale({scale.x, scale.y, 1});
-    o->GetTransform().SetLocalEulerAngles({0, 0, j.value("rotation", 0.0f)});
+    o->GetTransform().SetLocalEulerAngles({0, 0, ReadFloat(j, "rotation", where, 0.0f)});
     if (j.contains("sprite")) {
         auto* s = o->AddComponent<engine::Sprite>();
-        s->SetSprite(j.value("collection", ""), j.value("sprite", ""));
-        s->SetColor(ReadColor(j, "color", Color::White()));
-        if (j.value("tinted", false)) tinted.push_back(s);
+        s->SetSprite(ReadText(j, "collection", where, ""), ReadText(j, "sprite", where, ""));
+        s->SetColor(ReadColor(j, "color", where, Color::White()));
+        if (ReadBool(j, "tinted", where, false)) tinted.push_back(s);
     }
     if (j.contains("components") && j["components"].is_array()) {
-        for (const json& c : j["components"]) AddComponent(o, c, world + "/" + o->Name());
+        for (const json& c : j["components"]) AddComponent(o, c, where);
     }
     if (j.contains("children") && j["children"].is_array()) {
         for (const json& child : j["children"]) BuildObject(child, o, tinted, world);
     }
 }
 
-GameObject* BuildWorld(const json& w) {
-    const std::string name = "world" + std::to_string(w.value("id", 0));
+// A world's number, or 0 when it has none that is a whole number.
+int WorldId(const json& w) {
+    int id = 0;
+    if (w.is_object()) Reader().Int(w, "id", "worlds", 0, 1000, id);
+    return id;
+}
+
+GameObject* BuildWorld(const json& w, int id) {
+    const std::string name = "world" + std::to_string(id);
     GameObject* root = GameObject::Create(name);
     std::vector<engine::Sprite*> tinted;
     if (w.contains("objects") && w["objects"].is_array()) {
         for (const json& o : w["objects"]) BuildObject(o, root, tinted, name);
     }
-    const json sun = w.value("sun", json::object());
+    const json* sunValue = Reader().Object(w, "sun");
+    const json sun = sunValue ? *sunValue : json::object();
+    const std::string sunWhere = name + ".sun";
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetParent(&root->GetTransform(), false);
     auto* sunSprite = sunObject->AddComponent<engine::Sprite>();
-    sunSprite->SetSprite(sun.value("collection", "scenery"), sun.value("sprite", "sun"));
+    sunSprite->SetSprite(ReadText(sun, "collection", sunWhere, "scenery"), ReadText(sun, "sprite", sunWhere, "sun"));
 
     auto* background = root->AddComponent<BackgroundBase>();
     background->theSun = sunObject;
-    background->sunStartPos = ReadVector(sun, "start", {300, 900, 950});
-    background->sunDestPost = ReadVector(sun, "dest", {1750, 450, 950});
-    background->startColor = ReadColor(w, "startColor", Color::White());
-    background->destinationColor = ReadColor(w, "destinationColor", Color::White());
+    background->sunStartPos = ReadVector(sun, "start", sunWhere, {300, 900, 950});
+    background->sunDestPost = ReadVector(sun, "dest", sunWhere, {1750, 450, 950});
+    background->startColor = ReadColor(w, "startColor", name, Color::White());
+    background->destinationColor = ReadColor(w, "destinationColor", name, Color::White());
     for (engine::Sprite* s : tinted) background->spritesToBeTinted.emplace_back(s);
     return root;
 }
 
 std::shared_ptr<const json> LoadLayout() {
     const std::string path = engine::GamePaths::Content("worlds.json");
-    std::ifstream in(path);
-    json doc = in ? json::parse(in, nullptr, false) : json();
-    if (!in || doc.is_discarded() || !doc.contains("worlds") || !doc["worlds"].is_array()) {
+    json doc = ReadContentJson(path);
+    if (doc.is_discarded() || !doc.contains("worlds") || !doc["worlds"].is_array()) {
         engine::Log::Error("Cannot read the world layout " + path + "; the worlds are empty");
         return std::make_shared<json>(json::object({{"worlds", json::array()}}));
     }
@@ -135,7 +176,7 @@ void RegisterWorldTemplates() {
         engine::Resources::Register(WorldTemplatePath(n), [layout, n]() -> GameObject* {
             if (!*layout) *layout = LoadLayout();
             for (const json& w : (**layout)["worlds"]) {
-                if (w.value("id", 0) == n) return BuildWorld(w);
+                if (WorldId(w) == n) return BuildWorld(w, n);
             }
             engine::Log::Error("The world layout has no world " + std::to_string(n));
             return GameObject::Create("world" + std::to_string(n));

@@ -1,6 +1,7 @@
 #include "progress/Achievement.h"
 
 #include "engine/Format.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "progress/AlertDisplay.h"
@@ -91,7 +92,7 @@ void Achievement::Store() const { engine::PlayerPrefs::SetFloat(id, currentProgr
 
 AchievementList AchievementList::Parse(std::string_view text, const std::string& source) {
     AchievementList list;
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     const json* entries = nullptr;
     if (!doc.is_discarded() && doc.is_object() && doc.contains("achievements") && doc["achievements"].is_array())
         entries = &doc["achievements"];

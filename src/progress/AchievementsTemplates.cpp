@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SlicedSprite.h"
@@ -46,7 +47,7 @@ std::string Title() {
     const std::string path = engine::GamePaths::Content("panel_captions.json");
     const std::optional<std::string> text = ReadContentFile(path, 1 << 20);
     if (!text) return kFallback;
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json doc = engine::ParseJsonText(*text, path);
     if (doc.is_discarded() || !doc.is_object()) return kFallback;
     const auto panel = doc.find(kPanelName);
     if (panel == doc.end() || !panel->is_object()) return kFallback;

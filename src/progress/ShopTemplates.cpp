@@ -1,6 +1,7 @@
 #include "progress/ShopTemplates.h"
 
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
 #include "engine/Resources.h"
@@ -374,7 +375,7 @@ ShopContent ShopContent::Defaults() {
 
 ShopContent ShopContent::Parse(std::string_view text, const std::string& source) {
     ShopContent c = Defaults();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const json doc = engine::ParseJsonText(text, source);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Shop content: " + source + " is not a JSON object; the built-in shop is used");
         return c;

@@ -1,6 +1,7 @@
 #include "progress/SummaryTemplates.h"
 
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SlicedSprite.h"
@@ -208,7 +209,7 @@ std::string SummaryCaptions::Get(const std::string& panel, const std::string& ob
 
 SummaryCaptions SummaryCaptions::Parse(const std::string& text, const std::string& path) {
     SummaryCaptions out;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = engine::ParseJsonText(text, path);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Summary captions: " + path + " is not a JSON object; the built-in captions are used");
         return out;

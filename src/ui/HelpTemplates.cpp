@@ -67,9 +67,8 @@ struct HelpContent {
 
 json ReadJson(const std::string& file) {
     const std::string path = engine::GamePaths::Content(file);
-    std::ifstream in(path);
-    json doc = in ? json::parse(in, nullptr, false) : json();
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    json doc = ReadContentJson(path);
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Cannot read " + path + "; its panels show no text");
         return json::object();
     }

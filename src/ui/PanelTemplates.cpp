@@ -46,9 +46,8 @@ const json& CaptionsAt(const std::string& path) {
     static const bool forgettable = (OnForgetContent([] { read.clear(); }), true);
     (void)forgettable;
     if (auto it = read.find(path); it != read.end()) return it->second;
-    std::ifstream in(path);
-    json doc = in ? json::parse(in, nullptr, false) : json();
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    json doc = ReadContentJson(path);
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning("Cannot read the panel captions " + path + "; the built-in captions are used");
         doc = json::object();
     }

@@ -1,5 +1,7 @@
 #include "util/ContentFile.h"
 
+#include "engine/JsonText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,12 @@ std::optional<std::string> ReadContentFile(const std::string& path, std::uintmax
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return std::nullopt;
     return text;
+}
+
+nlohmann::json ReadContentJson(const std::string& path, std::uintmax_t maxBytes) {
+    const std::optional<std::string> text = ReadContentFile(path, maxBytes);
+    if (!text) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return engine::ParseJsonText(*text, path);
 }
 
 }  // namespace hamfall

@@ -3,6 +3,8 @@
 #include "engine/GamePaths.h"
 #include "engine/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +17,14 @@ namespace hamfall {
 /// than `maxBytes` (a runaway file is refused rather than read into memory). The caller logs
 /// what it falls back to.
 std::optional<std::string> ReadContentFile(const std::string& path, std::uintmax_t maxBytes);
+
+/// Designer data files are small; this one is far larger than any of them.
+constexpr std::uintmax_t kMaxContentBytes = 16u << 20;
+
+/// The JSON document in the file at `path`: a discarded value when the file cannot be read
+/// (quiet: the caller logs what it falls back to) or is not JSON (logged with its line and
+/// column).
+nlohmann::json ReadContentJson(const std::string& path, std::uintmax_t maxBytes = kMaxContentBytes);
 
 /// A cache of what was read from content/ registers here, on its first use, how to forget it.
 void OnForgetContent(std::function<void()> forget);

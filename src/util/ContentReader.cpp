@@ -47,6 +47,42 @@ void ContentReader::Int(const nlohmann::json& obj, const char* key, std::string_
     out = v.get<int>();
 }
 
+void ContentReader::Bool(const nlohmann::json& obj, const char* key, std::string_view where, bool& out) const {
+    if (!obj.contains(key)) return;
+    if (!obj[key].is_boolean()) {
+        Fault(At(where, key), "is not true or false");
+        return;
+    }
+    out = obj[key].get<bool>();
+}
+
+void ContentReader::Text(const nlohmann::json& obj, const char* key, std::string_view where, std::string& out) const {
+    if (!obj.contains(key)) return;
+    if (!obj[key].is_string()) {
+        Fault(At(where, key), "is not a text");
+        return;
+    }
+    out = obj[key].get<std::string>();
+}
+
+std::vector<float> ContentReader::Floats(const nlohmann::json& obj, const char* key, std::string_view where,
+                                         std::size_t minCount, std::size_t maxCount, float lo, float hi) const {
+    if (!obj.contains(key)) return {};
+    const nlohmann::json& v = obj[key];
+    const bool sized = v.is_array() && v.size() >= minCount && v.size() <= maxCount;
+    std::vector<float> out;
+    for (std::size_t i = 0; sized && i < v.size(); ++i) {
+        if (!v[i].is_number() || !(v[i].get<double>() >= lo && v[i].get<double>() <= hi)) break;
+        out.push_back(v[i].get<float>());
+    }
+    if (!sized || out.size() != v.size()) {
+        Fault(At(where, key),
+              engine::Format("is not a list of {0} to {1} numbers from {2} to {3}", minCount, maxCount, lo, hi));
+        return {};
+    }
+    return out;
+}
+
 const nlohmann::json* ContentReader::Object(const nlohmann::json& doc, const char* key) const {
     if (!doc.contains(key)) return nullptr;
     if (!doc[key].is_object()) {

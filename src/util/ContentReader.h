@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hamfall {
 
@@ -22,6 +23,14 @@ public:
                float& out) const;
     /// A whole number from `lo` to `hi` under `key` of `obj`.
     void Int(const nlohmann::json& obj, const char* key, std::string_view where, int lo, int hi, int& out) const;
+    /// true or false under `key` of `obj`.
+    void Bool(const nlohmann::json& obj, const char* key, std::string_view where, bool& out) const;
+    /// A text under `key` of `obj`.
+    void Text(const nlohmann::json& obj, const char* key, std::string_view where, std::string& out) const;
+    /// A list of `minCount` to `maxCount` finite numbers from `lo` to `hi` under `key` of `obj`;
+    /// empty when it is missing or bad (logged).
+    std::vector<float> Floats(const nlohmann::json& obj, const char* key, std::string_view where, std::size_t minCount,
+                              std::size_t maxCount, float lo, float hi) const;
     /// The object under `key` of `doc`; nullptr when it is missing or not an object (logged).
     const nlohmann::json* Object(const nlohmann::json& doc, const char* key) const;
 

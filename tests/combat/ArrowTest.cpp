@@ -469,7 +469,7 @@ TEST_F(ArrowContentTest, AnUnreadableFileLeavesTheBuiltInArrows) {
     UseContent("not json");
     engine::LogCapture log;
     RegisterGunTemplates();
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 2u) << "where the syntax breaks, then the fallback";
     EXPECT_EQ(Built("Arrows/multi")->type, ArrowTypes::multi);
     EXPECT_EQ(Built("Arrows/heavy")->HP, 3);
     EXPECT_EQ(Built("Arrows/heavyUpgraded")->HP, 4);

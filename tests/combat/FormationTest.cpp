@@ -502,7 +502,8 @@ TEST_F(Formation, BadContentValuesAreLoggedAndKeepTheirDefaults) {
     LogCapture broken;
     const FormationSettings n = FormationSettings::Parse("not json", "test");
     EXPECT_FLOAT_EQ(n.variants[2].climbSpeed, d.variants[2].climbSpeed);
-    EXPECT_EQ(broken.Lines().size(), 1u);
+    ASSERT_EQ(broken.Lines().size(), 2u) << "where the syntax breaks, then the fallback";
+    EXPECT_EQ(broken.Lines()[0].text.rfind("test:1:2: JSON syntax error: ", 0), 0u) << broken.Lines()[0].text;
 }
 
 // ---- Shields ----------------------------------------------------------------------------------------

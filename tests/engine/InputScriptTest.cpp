@@ -140,3 +140,34 @@ TEST_F(InputScripts, KeysDumpsQuitAndBadLines) {
     for (int i = 0; i < 3; ++i) World::Get().Step(0.1);
     EXPECT_TRUE(script.QuitRequested());
 }
+
+// A field of the wrong type is a bad line like any other: reported with its number and skipped,
+// and the lines around it still run.
+TEST_F(InputScripts, WrongTypedFieldsSkipTheirLine) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"t": "soon", "tap": "X"})", "\"t\" must be a number of seconds"},
+        {R"({"after": 1, "finger": "a", "phase": "down", "x": 1, "y": 1})", "\"finger\" must be a whole number"},
+        {R"({"after": 1, "finger": 1.5, "phase": "down", "x": 1, "y": 1})", "\"finger\" must be a whole number"},
+        {R"({"after": 1, "finger": 100000000000, "phase": "down", "x": 1, "y": 1})",
+         "\"finger\" must be a whole number"},
+        {R"({"after": 1, "phase": 3, "x": 1, "y": 1})", "\"phase\" must be down, move, up or cancel"},
+        {R"({"after": 1, "drag": {"finger": "b", "from": [0, 0], "to": [1, 1]}})", "\"finger\" must be a whole number"},
+        {R"({"after": 1, "drag": {"from": [0, 0], "to": [1, 1], "duration": "long"}})",
+         "\"duration\" must be a number of seconds"},
+        {R"({"after": 1, "drag": {"from": [0, "a"], "to": [1, 1]}})",
+         "a drag needs \"from\" as [x, y] or an object name"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        InputScript parsed;
+        EXPECT_NO_THROW(parsed =
+                            InputScript::Parse(std::string("{\"key\": \"a\"}\n") + c.line + "\n{\"key\": \"b\"}\n"))
+            << c.line;
+        EXPECT_EQ(parsed.LineCount(), 2u) << c.line;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("input:2: ") + c.why + "; line skipped")) << c.line;
+    }
+}

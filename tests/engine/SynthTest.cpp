@@ -255,7 +255,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipeCase{"UnknownInstrument",
                       R"({"sequence": {"tempo": 100, "tracks": [{"instrument": "tuba", "notes": "C4"}]}})",
                       "unknown instrument \"tuba\""},
-        BadRecipeCase{"Silent", R"({})", "the recipe makes no sound"}));
+        BadRecipeCase{"Silent", R"({})", "the recipe makes no sound"},
+        // Numbers that would have it render gigabytes or for hours are refused before any sample.
+        BadRecipeCase{"HugeDuration", R"({"layers": [{"duration": 1e12}]})",
+                      "a sound of the recipe lasts past 600 seconds"},
+        BadRecipeCase{"HugeStart", R"({"layers": [{"start": 1e9, "duration": 1}]})",
+                      "a sound of the recipe lasts past 600 seconds"},
+        BadRecipeCase{"HugeCrossfade", R"({"loop": true, "length": 1, "crossfade": 1e12, "layers": [{}]})",
+                      "a sound of the recipe lasts past 600 seconds"},
+        BadRecipeCase{"HugeBars",
+                      R"({"loop": true, "sequence": {"tempo": 100, "bars": 1e12, "instruments": {"i": {"layers":
+                          [{"duration": 0.1}]}}, "tracks": [{"instrument": "i", "notes": "C4"}]}})",
+                      "the recipe lasts more than 600 seconds"},
+        BadRecipeCase{"HugeRepeatInterval",
+                      R"({"layers": [{"duration": 1, "repeat": {"count": 5, "interval": 1e12}}]})",
+                      "a sound of the recipe lasts past 600 seconds"},
+        BadRecipeCase{"CountsTooMany",
+                      R"({"length": 10, "sequence": {"tempo": 1000, "instruments": {"i": {"layers":
+                          [{"duration": 0.01, "repeat": {"count": 1000, "interval": 0}}]}},
+                          "tracks": [{"instrument": "i", "notes": "C4 C4 C4", "repeat": 1000}]}})",
+                      "the recipe makes more than 200000 sounds"},
+        BadRecipeCase{"HugeFrequency", R"({"layers": [{"freq": 1e300, "duration": 1}]})",
+                      "frequencies must be at most 100000 Hz"},
+        BadRecipeCase{"HugeFilterFrequency",
+                      R"({"layers": [{"duration": 1, "filters": [{"type": "lowpass", "freq": 1e300}]}]})",
+                      "filter frequencies must be at most 100000 Hz"}));
 
 // ---- the cache ------------------------------------------------------------------------------
 

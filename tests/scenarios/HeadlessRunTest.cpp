@@ -77,6 +77,18 @@ TEST(HeadlessRun, SameSeedSameRunAndScriptQuits) {
     EXPECT_EQ(quit.dump["frame"], 30);
 }
 
+// A script line with a field of the wrong type is reported and skipped; the run goes on to its
+// quit line.
+TEST(HeadlessRun, WrongTypedScriptLineIsSkipped) {
+    GameRun r = RunGame("badline", "",
+                        "{\"after\": 0.1, \"finger\": \"a\", \"phase\": \"down\", \"x\": 1, \"y\": 1}\n"
+                        "{\"t\": 0.5, \"quit\": true}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.dump["frame"], 30);
+    EXPECT_NE(r.stderrText.find("input.jsonl:1: \"finger\" must be a whole number; line skipped"), std::string::npos)
+        << r.stderrText;
+}
+
 TEST(HeadlessRun, BadCommandLineIsRefusedWithUsage) {
     GameRun r = RunGame("bad", "--frames many");
     EXPECT_EQ(r.exitCode, 2);
