@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -12,6 +13,19 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The sound export's worker threads ask for the paths while the main thread may be the first to;
+// each choice is found once, under its own lock (finding the root may log, and the log asks for
+// neither).
+std::mutex& RootMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::mutex& CacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::optional<std::string>& RootOverride() {
     static std::optional<std::string> root;
@@ -82,6 +96,7 @@ std::string FindCacheDir() {
 }  // namespace
 
 const std::string& GamePaths::Root() {
+    std::lock_guard lock(RootMutex());
     if (!RootOverride()) RootOverride() = FindRoot();
     return *RootOverride();
 }
@@ -91,16 +106,27 @@ std::string GamePaths::Asset(std::string_view relative) { return (fs::path(Root(
 std::string GamePaths::Content(std::string_view relative) { return (fs::path(Root()) / "content" / relative).string(); }
 
 const std::string& GamePaths::CacheDir() {
+    std::lock_guard lock(CacheMutex());
     if (!CacheOverride()) CacheOverride() = FindCacheDir();
     return *CacheOverride();
 }
 
-void GamePaths::SetRoot(std::string root) { RootOverride() = std::move(root); }
+void GamePaths::SetRoot(std::string root) {
+    std::lock_guard lock(RootMutex());
+    RootOverride() = std::move(root);
+}
 
-void GamePaths::SetCacheDir(std::string dir) { CacheOverride() = std::move(dir); }
+void GamePaths::SetCacheDir(std::string dir) {
+    std::lock_guard lock(CacheMutex());
+    CacheOverride() = std::move(dir);
+}
 
 void GamePaths::Reset() {
-    RootOverride().reset();
+    {
+        std::lock_guard lock(RootMutex());
+        RootOverride().reset();
+    }
+    std::lock_guard lock(CacheMutex());
     CacheOverride().reset();
 }
 

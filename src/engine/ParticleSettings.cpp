@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -23,16 +25,35 @@ using nlohmann::json;
 
 // More particles than any effect could show: a typo that would stall the game emitting them.
 constexpr double kMaxCount = 100000;
+// Longer than any effect runs: a typo such as 1e9 would keep a system or its particles alive for
+// the rest of the game.
+constexpr double kMaxSeconds = 3600;
 
 float Number(const json& j, const std::string& what) {
-    if (!j.is_number()) Fail(what + " must be a number");
+    // A number past a float's range (1e39, 1e400) would be read as infinity.
+    if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max()))
+        Fail(what + " must be a number");
     return j.get<float>();
 }
 
 FloatRange Range(const json& j, const std::string& what) {
-    if (j.is_number()) return FloatRange(j.get<float>());
+    if (j.is_number()) return FloatRange(Number(j, what));
     if (j.is_array() && j.size() == 2) return {Number(j[0], what), Number(j[1], what)};
     Fail(what + " must be a number or [min, max]");
+}
+
+// A time in seconds, from 0 to kMaxSeconds.
+float Seconds(const json& j, const std::string& what) {
+    const float v = Number(j, what);
+    if (v < 0 || v > kMaxSeconds) Fail(what + " must be from 0 to 3600 seconds");
+    return v;
+}
+
+FloatRange SecondsRange(const json& j, const std::string& what) {
+    const FloatRange r = Range(j, what);
+    if (r.min < 0 || r.max < 0 || r.min > kMaxSeconds || r.max > kMaxSeconds)
+        Fail(what + " must be from 0 to 3600 seconds");
+    return r;
 }
 
 int HexDigit(char c) {
@@ -125,9 +146,9 @@ using Reader = std::function<void(const json&, ParticleSettings&, const std::str
 
 const std::map<std::string, Reader>& Readers() {
     static const std::map<std::string, Reader> readers = {
-        {"duration", [](const json& j, ParticleSettings& s, const std::string& w) { s.duration = Number(j, w); }},
+        {"duration", [](const json& j, ParticleSettings& s, const std::string& w) { s.duration = Seconds(j, w); }},
         {"looping", [](const json& j, ParticleSettings& s, const std::string& w) { s.looping = Flag(j, w); }},
-        {"startDelay", [](const json& j, ParticleSettings& s, const std::string& w) { s.startDelay = Number(j, w); }},
+        {"startDelay", [](const json& j, ParticleSettings& s, const std::string& w) { s.startDelay = Seconds(j, w); }},
         {"rateOverTime",
          [](const json& j, ParticleSettings& s, const std::string& w) {
              s.rateOverTime = Number(j, w);
@@ -157,7 +178,7 @@ const std::map<std::string, Reader>& Readers() {
         {"emitFromEdge", [](const json& j, ParticleSettings& s, const std::string& w) { s.emitFromEdge = Flag(j, w); }},
         {"coneAngle", [](const json& j, ParticleSettings& s, const std::string& w) { s.coneAngle = Number(j, w); }},
         {"coneSpread", [](const json& j, ParticleSettings& s, const std::string& w) { s.coneSpread = Number(j, w); }},
-        {"lifetime", [](const json& j, ParticleSettings& s, const std::string& w) { s.lifetime = Range(j, w); }},
+        {"lifetime", [](const json& j, ParticleSettings& s, const std::string& w) { s.lifetime = SecondsRange(j, w); }},
         {"startSpeed", [](const json& j, ParticleSettings& s, const std::string& w) { s.startSpeed = Range(j, w); }},
         {"startSize", [](const json& j, ParticleSettings& s, const std::string& w) { s.startSize = Range(j, w); }},
         {"startRotation",

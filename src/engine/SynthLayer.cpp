@@ -42,6 +42,14 @@ std::pair<double, double> NumberPair(const json& v, const char* what) {
     return {v[0].get<double>(), v[1].get<double>()};
 }
 
+// Ten octaves either way: more would take the pitch past any frequency (to infinity).
+constexpr double kMaxSemitones = 120;
+
+void CheckSemitones(double semitones, const char* what) {
+    if (std::fabs(semitones) > kMaxSemitones)
+        throw std::runtime_error(std::string("\"") + what + "\" semitones must be from -120 to 120");
+}
+
 // Band-limited step correction for saw and pulse edges: keeps high notes free of harsh aliasing.
 double PolyBlep(double t, double dt) {
     if (dt <= 0) return 0;
@@ -87,11 +95,18 @@ SynthLayer SynthLayer::Parse(const json& j) {
         throw std::runtime_error("frequencies must be at most 100000 Hz");
     if (auto it = j.find("bend"); it != j.end()) {
         if (!it->is_array()) throw std::runtime_error("\"bend\" must be a list of [fraction, semitones]");
-        for (const json& p : *it) l.bend.push_back(NumberPair(p, "bend"));
+        for (const json& p : *it) {
+            l.bend.push_back(NumberPair(p, "bend"));
+            CheckSemitones(l.bend.back().second, "bend");
+        }
         std::sort(l.bend.begin(), l.bend.end());
     }
-    if (auto it = j.find("vibrato"); it != j.end())
+    if (auto it = j.find("vibrato"); it != j.end()) {
         std::tie(l.vibratoRate, l.vibratoDepth) = NumberPair(*it, "vibrato");
+        CheckSemitones(l.vibratoDepth, "vibrato");
+        if (l.vibratoRate < 0 || l.vibratoRate > kMaxFrequency)
+            throw std::runtime_error("\"vibrato\" rate must be from 0 to 100000 Hz");
+    }
     l.vibratoDelay = SynthJson::Number(j, "vibratoDelay", 0);
     l.detune = SynthJson::Number(j, "detune", 0);
     l.duty = std::clamp(SynthJson::Number(j, "duty", 0.5), 0.02, 0.98);
@@ -144,6 +159,12 @@ SynthLayer SynthLayer::Parse(const json& j) {
         for (const json& f : *it) {
             if (!f.is_array() || f.size() != 3 || !f[0].is_number() || !f[1].is_number() || !f[2].is_number())
                 throw std::runtime_error("a formant must be [freq, q, gain]");
+            // Like a filter's: no frequency to tune to, or a gain past a float, gives NaN samples.
+            if (f[0].get<double>() <= 0 || f[0].get<double>() > kMaxFrequency)
+                throw std::runtime_error("formant frequencies must be above 0 and at most 100000 Hz");
+            if (f[1].get<double>() <= 0) throw std::runtime_error("a formant's q must be above 0");
+            if (std::fabs(f[2].get<double>()) > 1000)
+                throw std::runtime_error("a formant's gain must be from -1000 to 1000");
             l.formants.push_back({f[0].get<double>(), f[1].get<double>(), f[2].get<float>()});
         }
     }

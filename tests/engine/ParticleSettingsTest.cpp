@@ -92,6 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"gravity": 1, "bursts": [[0, -2]]})",
                 "\"bursts\" entries are [time, count] with a count of 0 or more"},
         BadCase{R"({"gravity": 1, "maxParticles": 2.5})", "\"maxParticles\" must be a whole number of 0 or more"},
+        // Times that would keep a system or its particles alive for good, and numbers past a
+        // float's range (read as infinity).
+        BadCase{R"({"gravity": 1, "duration": 1e12})", "\"duration\" must be from 0 to 3600 seconds"},
+        BadCase{R"({"gravity": 1, "startDelay": -1})", "\"startDelay\" must be from 0 to 3600 seconds"},
+        BadCase{R"({"gravity": 1, "lifetime": 1e30})", "\"lifetime\" must be from 0 to 3600 seconds"},
+        BadCase{R"({"gravity": 1, "lifetime": [0.5, 1e9]})", "\"lifetime\" must be from 0 to 3600 seconds"},
+        BadCase{R"({"gravity": 1, "duration": 1e39})", "\"duration\" must be a number"},
+        BadCase{R"({"gravity": 1, "lifetime": [0, 1e39]})", "\"lifetime\" must be a number"},
+        BadCase{R"({"gravity": 1, "drag": -1e300})", "\"drag\" must be a number"},
         BadCase{R"([1, 2])", "the settings must be an object"}));
 
 TEST(GradientTest, BlendsBetweenKeysAndHoldsBeyondThem) {

@@ -279,7 +279,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "frequencies must be at most 100000 Hz"},
         BadRecipeCase{"HugeFilterFrequency",
                       R"({"layers": [{"duration": 1, "filters": [{"type": "lowpass", "freq": 1e300}]}]})",
-                      "filter frequencies must be at most 100000 Hz"}));
+                      "filter frequencies must be at most 100000 Hz"},
+        // Pitches out of reach and formants that cannot be tuned would fill the sound with NaN
+        // samples.
+        BadRecipeCase{"HugeBend", R"({"layers": [{"duration": 1, "bend": [[1, 1e300]]}]})",
+                      "\"bend\" semitones must be from -120 to 120"},
+        BadRecipeCase{"HugeVibratoDepth", R"({"layers": [{"duration": 1, "vibrato": [6, 1e30]}]})",
+                      "\"vibrato\" semitones must be from -120 to 120"},
+        BadRecipeCase{"HugeVibratoRate", R"({"layers": [{"duration": 1, "vibrato": [1e300, 0.3]}]})",
+                      "\"vibrato\" rate must be from 0 to 100000 Hz"},
+        BadRecipeCase{"ZeroFormantFrequency", R"({"layers": [{"duration": 1, "formants": [[0, 5, 1]]}]})",
+                      "formant frequencies must be above 0 and at most 100000 Hz"},
+        BadRecipeCase{"ZeroFormantQ", R"({"layers": [{"duration": 1, "formants": [[800, 0, 1]]}]})",
+                      "a formant's q must be above 0"},
+        BadRecipeCase{"HugeFormantGain", R"({"layers": [{"duration": 1, "formants": [[800, 5, 1e300]]}]})",
+                      "a formant's gain must be from -1000 to 1000"}));
 
 // ---- the cache ------------------------------------------------------------------------------
 

@@ -47,6 +47,8 @@ TEST(ContentFile, SyntaxErrorsNameTheirLineAndColumn) {
         {"", ":1:1: JSON syntax error: "},
         {"[1,\r\n2]\n]", ":3:1: JSON syntax error: "},
         {"{\"a\":", ":1:6: JSON syntax error: "},
+        // A number past a double is not a syntax error to the parser, and it threw.
+        {"{\"a\": 1,\n \"b\": -1e400}", ":2:7: JSON syntax error: number overflow parsing '-1e400'"},
     };
     const std::string file = (dir / "data.json").string();
     for (const Case& c : cases) {
