@@ -12,6 +12,7 @@
 #include "game/IntroScript.h"
 #include "game/ScreenAnchor.h"
 #include "ui/ButtonSkipIntro.h"
+#include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,9 @@ constexpr const char* kCollection = "intro";
 constexpr const char* kTable = "intro_table";
 constexpr float kTableZ = 100;
 constexpr float kTableHeight = 1536;
+// Bounds of the designer's numbers, far past any the intro needs.
+constexpr double kMaxSpeed = 100000;
+constexpr double kMaxTransform = 60;
 
 // Top right, a thumb's width in from the corner.
 constexpr engine::Vector3 kSkipPosition{900, -110, -60};
@@ -112,21 +116,29 @@ std::string IntroTemplatePath(const std::string& id) { return "Intro/" + id; }
 
 IntroContent LoadIntroContent(const std::string& path) {
     IntroContent content;
-    std::ifstream in(path);
-    json doc = in ? json::parse(in, nullptr, false) : json();
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    // A syntax error is logged with its line and column first.
+    const json doc = ReadContentJson(path);
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Cannot read the intro " + path + "; it has no pictures");
         return content;
     }
     if (doc.contains("scrollSpeed")) {
-        if (doc["scrollSpeed"].is_number() && doc["scrollSpeed"].get<float>() > 0) {
+        // A speed past kMaxSpeed (1e300 is read as infinity) would scroll every picture away at once.
+        if (doc["scrollSpeed"].is_number() && doc["scrollSpeed"].get<double>() > 0 &&
+            doc["scrollSpeed"].get<double>() <= kMaxSpeed) {
             content.scrollSpeed = doc["scrollSpeed"].get<float>();
         } else {
             engine::Log::Error(path + ": \"scrollSpeed\" is not a speed above 0; " +
                                std::to_string(content.scrollSpeed) + " is used");
         }
     }
-    if (doc.contains("skip") && doc["skip"].is_string()) content.skipCaption = doc["skip"].get<std::string>();
+    if (doc.contains("skip")) {
+        if (doc["skip"].is_string()) {
+            content.skipCaption = doc["skip"].get<std::string>();
+        } else {
+            engine::Log::Error(path + ": \"skip\" is not a text; " + content.skipCaption + " is used");
+        }
+    }
     const json images = doc.value("images", json::array());
     if (!images.is_array()) {
         engine::Log::Error(path + ": \"images\" is not a list; the intro has no pictures");
@@ -138,8 +150,15 @@ IntroContent LoadIntroContent(const std::string& path) {
             image.id = entry.get<std::string>();
         } else if (entry.is_object() && entry.contains("id") && entry["id"].is_string()) {
             image.id = entry["id"].get<std::string>();
-            if (entry.contains("transformDuration") && entry["transformDuration"].is_number())
-                image.transformDuration = entry["transformDuration"].get<float>();
+            if (entry.contains("transformDuration")) {
+                const json& d = entry["transformDuration"];
+                if (d.is_number() && d.get<double>() >= 0 && d.get<double>() <= kMaxTransform) {
+                    image.transformDuration = d.get<float>();
+                } else {
+                    engine::Log::Error(path + ": picture " + image.id +
+                                       " \"transformDuration\" is not 0 to 60 seconds; 1 is used");
+                }
+            }
         }
         if (image.id.empty()) {
             engine::Log::Error(path + ": a picture without an id is left out");

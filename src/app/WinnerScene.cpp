@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/WorldTemplates.h"
 #include "ui/ButtonMenuWinner.h"
+#include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
 #include <nlohmann/json.hpp>
@@ -98,9 +99,22 @@ void BuildWinner() {
     CreateMenuButton(credits.menuCaption);
 }
 
+// Past any text the screen holds: a typo such as 1e9 would have the font rasterise a glyph of
+// gigapixels.
+constexpr double kMaxSize = 1000;
+constexpr double kMaxSpacing = 100;
+
+bool SizeOf(const json& j, float& out) {
+    if (!j.is_number() || !(j.get<double>() > 0 && j.get<double>() <= kMaxSize)) return false;
+    out = j.get<float>();
+    return true;
+}
+
 Color ReadColor(const json& j, Color fallback, const std::string& where) {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4 ||
-        !std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); })) {
+    // Each channel from 0 to 1 (a number past a float would be read as infinity).
+    if (!j.is_array() || j.size() < 3 || j.size() > 4 || !std::all_of(j.begin(), j.end(), [](const json& v) {
+            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1;
+        })) {
         engine::Log::Error(where + ": the colour is not a list of 3 or 4 numbers; the style's colour is used");
         return fallback;
     }
@@ -111,20 +125,27 @@ Color ReadColor(const json& j, Color fallback, const std::string& where) {
 
 EndCredits LoadEndCredits(const std::string& path) {
     EndCredits credits;
-    std::ifstream in(path);
-    json doc = in ? json::parse(in, nullptr, false) : json();
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    // A syntax error is logged with its line and column first.
+    const json doc = ReadContentJson(path);
+    if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Cannot read the end credits " + path + "; they stay empty");
         return credits;
     }
     if (doc.contains("spacing")) {
-        if (doc["spacing"].is_number() && doc["spacing"].get<float>() > 0) {
+        if (doc["spacing"].is_number() && doc["spacing"].get<double>() > 0 &&
+            doc["spacing"].get<double>() <= kMaxSpacing) {
             credits.spacing = doc["spacing"].get<float>();
         } else {
             engine::Log::Error(path + ": \"spacing\" is not a number above 0; the default is used");
         }
     }
-    if (doc.contains("menu") && doc["menu"].is_string()) credits.menuCaption = doc["menu"].get<std::string>();
+    if (doc.contains("menu")) {
+        if (doc["menu"].is_string()) {
+            credits.menuCaption = doc["menu"].get<std::string>();
+        } else {
+            engine::Log::Error(path + ": \"menu\" is not a text; " + credits.menuCaption + " is used");
+        }
+    }
 
     // Named styles keep the lines short: a line names its style and may change what it needs.
     std::map<std::string, EndCreditLine> styles;
@@ -133,7 +154,9 @@ EndCredits LoadEndCredits(const std::string& path) {
             EndCreditLine style;
             if (!s.is_object()) continue;
             if (s.contains("font") && s["font"].is_string()) style.font = s["font"].get<std::string>();
-            if (s.contains("size") && s["size"].is_number()) style.size = s["size"].get<float>();
+            if (s.contains("size") && !SizeOf(s["size"], style.size))
+                engine::Log::Error(path + " style " + name +
+                                   ": the size is not above 0 and at most 1000; the default is used");
             if (s.contains("color")) style.color = ReadColor(s["color"], style.color, path + " style " + name);
             styles[name] = style;
         }
@@ -161,7 +184,7 @@ EndCredits LoadEndCredits(const std::string& path) {
             }
             if (entry.contains("text") && entry["text"].is_string()) line.text = entry["text"].get<std::string>();
             if (entry.contains("font") && entry["font"].is_string()) line.font = entry["font"].get<std::string>();
-            if (entry.contains("size") && entry["size"].is_number()) line.size = entry["size"].get<float>();
+            if (entry.contains("size") && !SizeOf(entry["size"], line.size)) line.size = 0;
             if (entry.contains("color")) line.color = ReadColor(entry["color"], line.color, where);
         } else {
             engine::Log::Error(where + " is neither a text nor an object; left out");

@@ -291,7 +291,9 @@ public:
             const json& s = list[i];
             const std::string at = engine::Format("{0}.shields[{1}]", where, i);
             int number = 0;
-            if (!s.is_object() || !s.contains("balloon") || !s["balloon"].is_number_integer()) {
+            // A number past an int would wrap round to another balloon (4294967297 to 1).
+            if (!s.is_object() || !s.contains("balloon") || !s["balloon"].is_number_integer() ||
+                s["balloon"].get<double>() < 0 || s["balloon"].get<double>() > 1000) {
                 Fault(at, "needs a \"balloon\" number");
                 continue;
             }

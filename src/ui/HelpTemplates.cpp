@@ -115,8 +115,10 @@ Page ReadPage(const json& j, const std::string& where) {
 }
 
 Color ReadColor(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() < 3 || j.size() > 4 ||
-        !std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); })) {
+    // Each channel from 0 to 1 (a number past a float would be read as infinity).
+    if (!j.is_array() || j.size() < 3 || j.size() > 4 || !std::all_of(j.begin(), j.end(), [](const json& v) {
+            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1;
+        })) {
         engine::Log::Error(where + ": the colour is not a list of 3 or 4 numbers; drawn white");
         return Color::White();
     }

@@ -583,7 +583,8 @@ TEST_F(BossTest, BadBossValuesAreLoggedAndTheDefaultsKept) {
     const BossSettings s = BossSettings::Parse(R"({"hull": {"angularDrag": "stiff"},
         "ships": [
           {"name": "BigBoss", "balloonHP": 0, "balloonSpeed": 150.5, "shipMass": -3,
-           "shields": [{"balloon": 3, "kind": "wood"}, {"balloon": 4, "kind": "glass"}, {"balloon": 2, "kind": "metal"}]},
+           "shields": [{"balloon": 3, "kind": "wood"}, {"balloon": 4, "kind": "glass"}, {"balloon": 2, "kind": "metal"},
+                       {"balloon": 4294967298, "kind": "wood"}]},
           {"name": "Zeppelin", "balloonHP": 9},
           "nonsense"
         ]})",
@@ -594,7 +595,7 @@ TEST_F(BossTest, BadBossValuesAreLoggedAndTheDefaultsKept) {
     EXPECT_FLOAT_EQ(big.balloonSpeed, 150.5f);
     EXPECT_FLOAT_EQ(big.shipMass, defaults.Ship("BigBoss").shipMass);
     EXPECT_EQ(big.shields, (std::map<int, std::string>{{2, "metal"}}))
-        << "balloon 3 cannot carry one, glass is no board";
+        << "balloon 3 cannot carry one, glass is no board, 4294967298 is not balloon 2";
     EXPECT_FALSE(s.ships.contains("Zeppelin"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Boss content test: ships[0] (BigBoss).balloonHP: is not a whole "

@@ -318,6 +318,13 @@ TEST_F(IntroMenuTest, IntroContentKeepsWhatIsGoodAndSaysWhatIsNot) {
         {R"({"images": [{"id": 4}, "c"]})", {"c"}, 250, "a picture without an id is left out"},
         {R"({"images": "a"})", {}, 250, "\"images\" is not a list"},
         {R"(not json)", {}, 250, "Cannot read the intro"},
+        {"{\"images\": [\n  \"a\",, ]}", {}, 250, "intro.json:2:7: JSON syntax error: "},
+        {R"({"scrollSpeed": 1e300, "images": ["a"]})", {"a"}, 250, "\"scrollSpeed\" is not a speed above 0"},
+        {R"({"skip": 3, "images": ["a"]})", {"a"}, 250, "\"skip\" is not a text; SKIP is used"},
+        {R"({"images": [{"id": "a", "transformDuration": 1e300}, {"id": "b", "transformDuration": "slow"}]})",
+         {"a", "b"},
+         250,
+         "picture a \"transformDuration\" is not 0 to 60 seconds; 1 is used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -444,6 +451,37 @@ TEST_F(IntroMenuTest, EndCreditsContentKeepsWhatIsGoodAndSaysWhatIsNot) {
     EXPECT_FLOAT_EQ(credits.lines[3].color.r, 1) << "a bad colour keeps the style's";
     EXPECT_GT(credits.lines[4].size, 0);
     EXPECT_GE(log.Lines().size(), 4u);
+
+    // Values that throw or would draw past any screen: each logged, the line drawn with the default.
+    const struct {
+        const char* json;
+        const char* logged;
+    } bad[] = {
+        {"{\"lines\": [\n \"a\" \"b\"]}", "credits.json:2:8: JSON syntax error: "},
+        {R"({"spacing": 1e300, "lines": ["a"]})", "\"spacing\" is not a number above 0; the default is used"},
+        {R"({"menu": ["MENU"], "lines": ["a"]})", "\"menu\" is not a text; MENU is used"},
+        {R"({"lines": [{"text": "a", "size": 1e30}]})", "line 1: the size is not above 0; the default is used"},
+        {R"({"styles": {"big": {"size": "huge"}}, "lines": [{"style": "big", "text": "a"}]})",
+         "style big: the size is not above 0 and at most 1000; the default is used"},
+        {R"({"lines": [{"text": "a", "color": [1e300, 0, 0]}]})", "line 1: the colour is not a list of 3 or 4 numbers"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(file, std::ios::trunc) << c.json;
+        engine::LogCapture badLog;
+        EndCredits read;
+        EXPECT_NO_THROW(read = LoadEndCredits(file.string()));
+        bool found = false;
+        for (const engine::LogLine& line : badLog.Lines())
+            if (line.text.find(c.logged) != std::string::npos) found = true;
+        EXPECT_TRUE(found) << c.logged;
+        for (const EndCreditLine& line : read.lines) {
+            EXPECT_GT(line.size, 0);
+            EXPECT_LE(line.size, 1000);
+            EXPECT_LE(line.color.r, 1);
+        }
+        EXPECT_LE(read.spacing, 100);
+    }
 
     const EndCredits shipped = LoadEndCredits(std::string(HAMFALL_SOURCE_DIR) + "/content/endcredits.json");
     ASSERT_FALSE(shipped.lines.empty());

@@ -140,7 +140,7 @@ TEST_F(HelpScreensTest, BadContentIsLoggedAndThePanelsStillBuild) {
     std::ofstream(root / "content" / "help.json") << "{ \"mainMenu\": ";
     std::ofstream(root / "content" / "credits.json")
         << R"({"title": "Credits", "lines": [{"text": "One", "color": [1, 0, 0]},)"
-        << R"( {"text": "Two", "color": "red"}, {"text": 3}]})";
+        << R"( {"text": "Two", "color": "red"}, {"text": 3}, {"text": "Four", "color": [1e300, 0, 0]}]})";
     struct Root {
         explicit Root(const std::filesystem::path& r) : dir(r) { engine::GamePaths::SetRoot(r.string()); }
         ~Root() {
@@ -163,7 +163,7 @@ TEST_F(HelpScreensTest, BadContentIsLoggedAndThePanelsStillBuild) {
 
     auto* credits = dynamic_cast<CreditsPanel*>(pm->ShowPanel("CreditsPanel"));
     ASSERT_NE(credits, nullptr);
-    ASSERT_EQ(credits->theText.size(), 3u);
+    ASSERT_EQ(credits->theText.size(), 4u);
     EXPECT_EQ(credits->theText[0].color, engine::Color(1, 0, 0, 1));
     EXPECT_EQ(credits->theText[1].id, "Two");
     EXPECT_EQ(credits->theText[1].color, engine::Color::White());
@@ -171,6 +171,9 @@ TEST_F(HelpScreensTest, BadContentIsLoggedAndThePanelsStillBuild) {
                              "credits.json line 2: the colour is not a list of 3 or 4 numbers; drawn white"));
     EXPECT_EQ(credits->theText[2].id, "");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "credits.json line 3: \"text\" is not a text; left empty"));
+    EXPECT_EQ(credits->theText[3].color, engine::Color::White()) << "a channel past 1 (here past a float)";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "credits.json line 4: the colour is not a list of 3 or 4 numbers; drawn white"));
     Frame();
 }
 
