@@ -24,7 +24,8 @@ DeniedNote* DeniedNote::Of(const engine::GameObject& control) {
     return nullptr;
 }
 
-DeniedNote* DeniedNote::Show(engine::GameObject& control, const std::string& text, engine::Vector3 offset) {
+DeniedNote* DeniedNote::Show(engine::GameObject& control, const std::string& text, engine::Vector3 offset,
+                             engine::TextAnchor anchor) {
     if (GameAudioManager* audio = GameAudioManager::GetInstance()) audio->PlaySound(kSound, false);
     if (text.empty()) return nullptr;
     DeniedNote* note = Of(control);
@@ -42,6 +43,10 @@ DeniedNote* DeniedNote::Show(engine::GameObject& control, const std::string& tex
     note->GetTransform().SetLocalPosition(offset);
     note->timeLeft = kShowTime;
     if (auto* label = note->GetGameObject().GetComponent<engine::TextLabel>()) {
+        label->anchor = anchor;
+        const bool left = anchor == engine::TextAnchor::UpperLeft || anchor == engine::TextAnchor::MiddleLeft ||
+                          anchor == engine::TextAnchor::LowerLeft;
+        label->alignment = left ? engine::TextAlignment::Left : engine::TextAlignment::Center;
         label->SetText(text);
         label->Commit();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/TextLabel.h"
 #include "engine/Vector3.h"
 
 #include <string>
@@ -24,11 +25,13 @@ public:
     /// The note object's name under its control.
     static constexpr const char* kObjectName = "DeniedNote";
     /// Line height of the note in the control's own units.
-    static constexpr float kTextSize = 46;
+    static constexpr float kTextSize = 54;
 
     /// Plays the refusal sound and, when `text` is not empty, shows it at `offset` from the
     /// control (in the control's own space). Returns the note, or nullptr when there is no text.
-    static DeniedNote* Show(engine::GameObject& control, const std::string& text, engine::Vector3 offset);
+    /// `anchor` places the text block against that point (lower left: it runs to the right).
+    static DeniedNote* Show(engine::GameObject& control, const std::string& text, engine::Vector3 offset,
+                            engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
     /// The control's note on screen, or nullptr.
     static DeniedNote* Of(const engine::GameObject& control);
 

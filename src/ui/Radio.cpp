@@ -56,7 +56,10 @@ void Radio::OnPress(const engine::Touch& /*touch*/) {
         if (RadioGroup* group = containerScript.Get()) group->Clicked(groupIndex);
     } else if (!paused) {
         // A kind that cannot be chosen says why instead of ignoring the finger.
-        DeniedNote::Show(GetGameObject(), disabled || count < 0 ? kLockedNote : kEmptyNote, kNoteOffset);
+        // It runs to the right from the button's left edge: the first buttons stand near the
+        // screen's left side.
+        DeniedNote::Show(GetGameObject(), disabled || count < 0 ? kLockedNote : kEmptyNote, kNoteOffset,
+                         engine::TextAnchor::LowerLeft);
     }
     // The hand has shown the way once the radio is touched, whatever came of it.
     if (engine::GameObject* hand = handSprite.Get()) engine::Destroy(hand);

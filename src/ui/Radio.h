@@ -48,7 +48,7 @@ public:
     /// What a tap on a kind not yet owned, or on one without arrows, says above the button.
     static constexpr const char* kLockedNote = "Not yet!\nFind it in the shop";
     static constexpr const char* kEmptyNote = "No arrows left!\nBuy more in the shop";
-    static constexpr engine::Vector3 kNoteOffset{0, 120, -20};
+    static constexpr engine::Vector3 kNoteOffset{-60, 70, -20};
 
     void SetGroupIndex(int i) { groupIndex = i; }
     /// Sets the label's text.
