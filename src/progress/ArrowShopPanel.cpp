@@ -18,6 +18,7 @@
 #include "progress/ButtonUpgradeArrows.h"
 #include "progress/IRewardedVideos.h"
 #include "ui/ButtonArrowShopBack.h"
+#include "ui/DeniedNote.h"
 #include "ui/PanelManager.h"
 #include "ui/RadioGroup.h"
 
@@ -37,6 +38,7 @@ constexpr const char* kGuideDirectionBack = "BL";
 constexpr engine::Vector3 kHandOffset{0, 0, -10};
 constexpr int kTreasures = 8;
 constexpr int kGuideDay = 1;
+constexpr engine::Vector3 kNoteOffset{0, 130, -20};
 
 void SetLabel(engine::TextLabel* label, const std::string& text, const engine::Color* color = nullptr) {
     if (!label) return;
@@ -108,7 +110,14 @@ void ArrowShopPanel::Start() {
         if (PanelManager* pm = PanelManager::GetInstance())
             handSprite = pm->InitHand(kFirstPack, kGuideDirectionPack, kHandOffset, 0);
         guidingToPack = true;
-        if (ButtonArrowShopBack* back = doneButton.Get()) back->DisableButton();
+        if (ButtonArrowShopBack* back = doneButton.Get()) {
+            back->DisableButton();
+            // The held-back Play says why when tapped.
+            back->refusedFn = [hold = engine::Handle<ButtonArrowShopBack>(back)] {
+                if (ButtonArrowShopBack* b = hold.Get())
+                    DeniedNote::Show(b->GetGameObject(), kHeldPlayNote, kNoteOffset);
+            };
+        }
     }
     outOfAmmo = gm && gm->GetAllAmmoAmount() == 0;
     UpdateLabels();
@@ -157,7 +166,10 @@ void ArrowShopPanel::GuideStep() {
     if (engine::GameObject* hand = handSprite.Get()) engine::Destroy(hand);
     handSprite.Reset();
     guidingToPack = false;
-    if (ButtonArrowShopBack* back = doneButton.Get()) back->EnableButton();
+    if (ButtonArrowShopBack* back = doneButton.Get()) {
+        back->EnableButton();
+        back->refusedFn = nullptr;
+    }
     const GameManager* gm = GameManager::GetInstance();
     if (gm && gm->GetDayCount() == kGuideDay && gm->GetHelpPanelStatus(PrefKeys::arrowShopOnDay2) == 0)
         if (PanelManager* pm = PanelManager::GetInstance())

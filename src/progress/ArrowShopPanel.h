@@ -35,6 +35,8 @@ public:
     static constexpr float kCounterTime = 0.5f;
     /// Flies in the flies offer.
     static constexpr int kFliesPerOffer = 10;
+    /// What the back button says when tapped while the first-purchase guide holds it back.
+    static constexpr const char* kHeldPlayNote = "Buy a pack first!";
 
     engine::Handle<ButtonArrowShopBack> doneButton;
     engine::Handle<engine::GameObject> handSprite;

@@ -59,7 +59,11 @@ void BasicButton::Start() {
 void BasicButton::OnPress(const engine::Touch& touch) {
     const GameState state = CurrentGameState();
     if (standaloneButton && state == GameState::PAUSED) return;
-    if (engine::Input::TouchCount() == 0 || !buttonEnabled || state == GameState::TRANSITION) return;
+    if (engine::Input::TouchCount() == 0 || state == GameState::TRANSITION) return;
+    if (!buttonEnabled) {
+        if (refusedFn) refusedFn();
+        return;
+    }
     // A button answers one finger; a second one landing on it keeps the first.
     if (fingerId == -1) fingerId = touch.fingerId;
     engine::Handle<BasicButton> self(this);
@@ -79,7 +83,11 @@ void BasicButton::OnRelease(const engine::Touch& touch) {
 }
 
 bool BasicButton::Press() {
-    if (!buttonEnabled || CurrentGameState() == GameState::TRANSITION) return false;
+    if (CurrentGameState() == GameState::TRANSITION) return false;
+    if (!buttonEnabled) {
+        if (refusedFn) refusedFn();
+        return false;
+    }
     ButtonClickSound();
     OnButtonPress();
     return true;

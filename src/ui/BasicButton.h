@@ -30,6 +30,9 @@ public:
     int normalId = -1;
     int selectedId = -1;
     std::function<void()> callbackFn;
+    /// Runs when a touch begins on the button while it takes no presses (`buttonEnabled` off),
+    /// so a held-back button can say why; none by default.
+    std::function<void()> refusedFn;
     int fingerId = -1;
 
     /// Stores an action for subclasses to run.

@@ -9,12 +9,21 @@
 #include "engine/Time.h"
 #include "ui/BasicButton.h"
 #include "ui/ButtonOK.h"
+#include "ui/GenericButton.h"
 #include "ui/PanelManager.h"
 #include "util/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hamfall {
+
+namespace {
+
+constexpr const char* kArrowImage = "button_round_blue";
+constexpr const char* kArrowPressedImage = "button_round_blue_pressed";
+
+}  // namespace
 
 void MainMenuHelpScreens::Awake() {
     PanelsBase::Awake();
@@ -55,6 +64,7 @@ void MainMenuHelpScreens::Awake() {
     const engine::Sprite* dot = first->GetComponent<engine::Sprite>();
     engine::Transform* row = first->GetTransform().Parent();
     const engine::Vector3 at = first->GetTransform().LocalPosition();
+    first->GetTransform().SetLocalScale({kPagerDotScale, kPagerDotScale, 1});
     for (int i = 1; i < itemNumber; ++i) {
         engine::GameObject* copy = engine::GameObject::Create(first->Name() + std::to_string(i));
         copy->GetTransform().SetParent(row, false);
@@ -68,10 +78,57 @@ void MainMenuHelpScreens::Awake() {
     // Centred under the pages: half the dots to the left.
     if (row) {
         engine::Vector3 p = row->LocalPosition();
-        p.x -= static_cast<float>(itemNumber / 2) * kPagerStep;
+        // The arrows flank the row, in front of it.
+        const float half = static_cast<float>(itemNumber - 1) / 2 * kPagerStep + kArrowGap;
+        if (dot && !prevButton) prevButton = MakeArrow("ButtonHelpPrev", "icon_prev", {p.x - half, p.y, p.z - 1}, -1);
+        if (dot && !nextButton) nextButton = MakeArrow("ButtonHelpNext", "icon_next", {p.x + half, p.y, p.z - 1}, 1);
+        p.x -= static_cast<float>(itemNumber - 1) / 2 * kPagerStep;
         row->SetLocalPosition(p);
     }
     ShowCurrentPage();
+}
+
+GenericButton* MainMenuHelpScreens::MakeArrow(const std::string& name, const std::string& icon, engine::Vector3 at,
+                                              int step) {
+    const engine::Sprite* dot = pagerItem ? pagerItem->GetComponent<engine::Sprite>() : nullptr;
+    engine::SpriteCollection* art = dot ? dot->Collection() : nullptr;
+    auto image = [art](const std::string& n) { return art ? art->GetSpriteIdByName(n) : -1; };
+    engine::GameObject* o = engine::GameObject::Create(name);
+    o->GetTransform().SetParent(&GetTransform(), false);
+    o->GetTransform().SetLocalPosition(at);
+    o->AddComponent<engine::Sprite>()->SetSprite(art, image(kArrowImage));
+    auto* button = o->AddComponent<GenericButton>();
+    button->imageNormal = kArrowImage;
+    button->imageSelected = kArrowPressedImage;
+    engine::GameObject* mark = engine::GameObject::Create("Icon");
+    mark->GetTransform().SetParent(&o->GetTransform(), false);
+    mark->GetTransform().SetLocalPosition({0, 8, -1});
+    mark->AddComponent<engine::Sprite>()->SetSprite(art, image(icon));
+    engine::Handle<MainMenuHelpScreens> self(this);
+    (step < 0 ? prevClicked : nextClicked) = button->onClick.Listen([self, step] {
+        if (MainMenuHelpScreens* p = self.Get()) p->TurnPage(step);
+    });
+    return button;
+}
+
+void MainMenuHelpScreens::TurnPage(int step) {
+    const int page = std::clamp(currentItem + step, 0, itemNumber - 1);
+    if (page == currentItem) return;
+    currentItem = page;
+    SnapToCurrentPage();
+    ShowCurrentPage();
+}
+
+void MainMenuHelpScreens::SnapToCurrentPage() {
+    engine::GameObject* strip = content.Get();
+    if (!strip) return;
+    const engine::Vector3 now = strip->GetTransform().LocalPosition();
+    contentPositionAtTouchEnd = now;
+    targetPos = {-screenWidth * static_cast<float>(currentItem), 0, -5};
+    Tween* tween = Tween::GetTween(strip);
+    contentTween = tween;
+    // One page width per second.
+    tween->ChangeLocalPosition(now, targetPos, std::abs(now.x - targetPos.x) / 2048.0f, true, -1);
 }
 
 void MainMenuHelpScreens::ShowCurrentPage() {
@@ -79,6 +136,17 @@ void MainMenuHelpScreens::ShowCurrentPage() {
         if (engine::GameObject* o = pagerItems[i].Get())
             if (engine::Sprite* s = o->GetComponent<engine::Sprite>())
                 s->SetSpriteId(i == currentItem ? activeId : normalId);
+    auto showArrow = [](GenericButton* arrow, bool can) {
+        if (!arrow) return;
+        arrow->buttonEnabled = can;
+        for (engine::Sprite* s : arrow->GetGameObject().GetComponentsInChildren<engine::Sprite>(true)) {
+            engine::Color c = s->GetColor();
+            c.a = can ? 1 : kArrowOffAlpha;
+            s->SetColor(c);
+        }
+    };
+    showArrow(prevButton.Get(), currentItem > 0);
+    showArrow(nextButton.Get(), currentItem < itemNumber - 1);
 }
 
 void MainMenuHelpScreens::Update() {
@@ -128,15 +196,7 @@ void MainMenuHelpScreens::EndDrag(engine::Vector3 endPos) {
     } else if (s < -kSwipeThreshold && currentItem > 0) {
         --currentItem;
     }
-    if (engine::GameObject* strip = content.Get()) {
-        const engine::Vector3 now = strip->GetTransform().LocalPosition();
-        contentPositionAtTouchEnd = now;
-        targetPos = {-screenWidth * static_cast<float>(currentItem), 0, -5};
-        Tween* tween = Tween::GetTween(strip);
-        contentTween = tween;
-        // One page width per second.
-        tween->ChangeLocalPosition(now, targetPos, std::abs(now.x - targetPos.x) / 2048.0f, true, -1);
-    }
+    SnapToCurrentPage();
     fingerId = -1;
     inTouch = false;
     ShowCurrentPage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/Vector3.h"
@@ -15,18 +16,26 @@ class GameObject;
 namespace hamfall {
 
 class ButtonOK;
+class GenericButton;
 class Tween;
 
 /// The paged help of the main menu. The pages lie side by side in `content`; a free finger
 /// (one that landed on no control) drags the strip one to one, and on release a swipe of
 /// more than 150 units turns one page and the strip snaps to the page at one page width per
-/// second of real time. Dots under the pages show where the player is.
+/// second of real time. Dots under the pages show where the player is, and the arrows on either
+/// side of them turn one page back or on (faded, taking no taps, at the first and last page).
 class MainMenuHelpScreens : public PanelsBase {
 public:
     /// A swipe must be longer than this to turn the page.
     static constexpr float kSwipeThreshold = 150;
     /// Distance between two pager dots.
-    static constexpr float kPagerStep = 20;
+    static constexpr float kPagerStep = 56;
+    /// The dots' scale, large enough to read on a small screen.
+    static constexpr float kPagerDotScale = 2.6f;
+    /// The arrows stand this far beyond the outer dots.
+    static constexpr float kArrowGap = 110;
+    /// How an arrow that cannot turn further is drawn.
+    static constexpr float kArrowOffAlpha = 0.35f;
 
     /// The close button; its action is `Dismiss`.
     engine::Handle<ButtonOK> okButton;
@@ -60,8 +69,14 @@ public:
     /// The strip's tween while it snaps.
     engine::Handle<Tween> contentTween;
 
+    /// The arrows: previous and next page.
+    engine::Handle<GenericButton> prevButton;
+    engine::Handle<GenericButton> nextButton;
+
     /// The OK button's action: brings the menu's buttons back and closes the panel.
     void Dismiss();
+    /// Turns `step` pages (-1 back, 1 on) within the pages, snapping the strip there.
+    void TurnPage(int step);
 
     void Awake() override;
     void Update() override;
@@ -71,6 +86,10 @@ private:
     void OnRelease(const engine::Touch& touch);
     void EndDrag(engine::Vector3 endPos);
     void ShowCurrentPage();
+    void SnapToCurrentPage();
+    GenericButton* MakeArrow(const std::string& name, const std::string& icon, engine::Vector3 at, int step);
+    engine::Subscription prevClicked;
+    engine::Subscription nextClicked;
 };
 
 }  // namespace hamfall

@@ -9,6 +9,7 @@
 #include "engine/TextLabel.h"
 #include "game/GameManager.h"
 #include "ui/BasicButton.h"
+#include "ui/DeniedNote.h"
 #include "ui/RadioGroup.h"
 
 namespace hamfall {
@@ -46,10 +47,19 @@ void Radio::Start() {
 
 void Radio::OnPress(const engine::Touch& /*touch*/) {
     const GameManager* manager = GameManager::GetInstance();
-    const bool hasAmmo = manager && groupIndex >= 0 && groupIndex < static_cast<int>(manager->GetAmmunition().size()) &&
-                         manager->GetAmmunition()[groupIndex] > 0;
-    if (!disabled && hasAmmo && manager->GetState() != GameState::PAUSED) {
+    const int count = manager && groupIndex >= 0 && groupIndex < static_cast<int>(manager->GetAmmunition().size())
+                          ? manager->GetAmmunition()[groupIndex]
+                          : -1;
+    const bool hasAmmo = count > 0;
+    const bool paused = manager && manager->GetState() == GameState::PAUSED;
+    if (!disabled && hasAmmo && !paused) {
         if (RadioGroup* group = containerScript.Get()) group->Clicked(groupIndex);
+    } else if (!paused) {
+        // A kind that cannot be chosen says why instead of ignoring the finger.
+        // It runs to the right from the button's left edge: the first buttons stand near the
+        // screen's left side.
+        DeniedNote::Show(GetGameObject(), disabled || count < 0 ? kLockedNote : kEmptyNote, kNoteOffset,
+                         engine::TextAnchor::LowerLeft);
     }
     // The hand has shown the way once the radio is touched, whatever came of it.
     if (engine::GameObject* hand = handSprite.Get()) engine::Destroy(hand);

@@ -45,6 +45,10 @@ public:
     /// Counts below this are drawn in red.
     static constexpr int kLowAmmo = 6;
     static constexpr engine::Color kLowAmmoColor{1, 0.2f, 0.2f, 1};
+    /// What a tap on a kind not yet owned, or on one without arrows, says above the button.
+    static constexpr const char* kLockedNote = "Not yet!\nFind it in the shop";
+    static constexpr const char* kEmptyNote = "No arrows left!\nBuy more in the shop";
+    static constexpr engine::Vector3 kNoteOffset{-60, 70, -20};
 
     void SetGroupIndex(int i) { groupIndex = i; }
     /// Sets the label's text.

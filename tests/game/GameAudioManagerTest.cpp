@@ -398,6 +398,7 @@ const std::map<std::string, AudioGroup>& GameIds() {
                                "SCORE_COUNTER",
                                "BUTTONCLICK",
                                "AMMO_CHANGE",
+                               "BUTTON_DENIED",
                                "GUN_PULL",
                                "EMPTY_GUN",
                                "ARROW_NORMAL",

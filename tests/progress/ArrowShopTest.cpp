@@ -1,4 +1,6 @@
 #include "analytics/Analytics.h"
+#include "engine/Audio.h"
+#include "engine/AudioSilentBackend.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
 #include "engine/Installed.h"
@@ -21,6 +23,7 @@
 #include "progress/IRewardedVideos.h"
 #include "progress/ShopTemplates.h"
 #include "ui/ButtonArrowShopBack.h"
+#include "ui/DeniedNote.h"
 #include "ui/PointingHand.h"
 #include "util/ContentFile.h"
 
@@ -141,8 +144,20 @@ TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
     EXPECT_EQ(ParentName(Hand()), "buy1");
     EXPECT_FALSE(back->buttonEnabled);
     EXPECT_FLOAT_EQ(back->baseSprite->GetColor().a, ButtonArrowShopBack::kDisabledAlpha);
+    auto refusals = [] {
+        int n = 0;
+        for (const auto& [voice, v] : engine::Audio::Silent()->Voices())
+            n += v.clip && v.clip->Name() == DeniedNote::kSound ? 1 : 0;
+        return n;
+    };
     TapNamed("ButtonBack");
     EXPECT_TRUE(pm->HasActivePanels()) << "the back button waits for a pack";
+    const DeniedNote* note = DeniedNote::Of(*Named("ButtonBack"));
+    ASSERT_NE(note, nullptr) << "and says why";
+    EXPECT_EQ(note->GetGameObject().GetComponent<engine::TextLabel>()->Text(), ArrowShopPanel::kHeldPlayNote);
+    EXPECT_EQ(refusals(), 1);
+    Seconds(DeniedNote::kShowTime + 0.1);
+    EXPECT_EQ(DeniedNote::Of(*Named("ButtonBack")), nullptr);
 
     ButtonBuyArrows* first = Pack(1);
     EXPECT_EQ(first->type, 0) << "the guide points at the normal arrows";
@@ -154,6 +169,7 @@ TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
     EXPECT_TRUE(back->buttonEnabled);
     EXPECT_FLOAT_EQ(back->baseSprite->GetColor().a, 1);
     TapNamed("ButtonBack");
+    EXPECT_EQ(DeniedNote::Of(*Named("ButtonBack")), nullptr) << "a Play that plays needs no note";
     EXPECT_FALSE(pm->HasActivePanels());
     EXPECT_EQ(events, (std::vector<std::string>{"arrowshop_show", "arrow_purchased_00"}));
     Seconds(0.6);

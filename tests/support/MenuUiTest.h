@@ -27,7 +27,7 @@ namespace hamfall::testing {
 
 /// The menu's interface as the game has it: a camera over the reference frame (on a 4:3 screen
 /// of 2048 × 1536 pixels, so screen points are world units), "Anchor_MC" at the centre, the
-/// touch tracker, a game manager on a real store, a silent sound manager with the click sound
+/// touch tracker, a game manager on a real store, a silent sound manager with the click and refusal sounds
 /// and the panel manager, in the MENU state.
 class MenuUiTest : public WorldTest {
 protected:
@@ -44,9 +44,12 @@ protected:
             TouchManager::Create();
             gm = GameManager::Create();
             audio = engine::GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
-            auto clip = std::make_shared<const engine::AudioClip>("BUTTONCLICK", 0.2,
-                                                                  [] { return engine::AudioClip::Samples{}; });
-            audio->soundClips.push_back({"BUTTONCLICK", std::move(clip), AudioGroup::SFX});
+            // The click, and the refusal of a control that cannot be used now.
+            for (const char* id : {"BUTTONCLICK", "BUTTON_DENIED"}) {
+                auto clip =
+                    std::make_shared<const engine::AudioClip>(id, 0.2, [] { return engine::AudioClip::Samples{}; });
+                audio->soundClips.push_back({id, std::move(clip), AudioGroup::SFX});
+            }
             pm = PanelManager::Create();
         }
         Frame();

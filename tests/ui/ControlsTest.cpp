@@ -12,11 +12,13 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "ui/BasicButton.h"
 #include "ui/BasicSwitch.h"
+#include "ui/DeniedNote.h"
 #include "ui/GenericButton.h"
 #include "ui/GenericRadioButton.h"
 #include "ui/GenericRadioGroup.h"
@@ -66,7 +68,7 @@ protected:
         TouchManager::Create();
         manager = GameManager::Create();
         audio = GameObject::Create("GameAudioManager")->AddComponent<GameAudioManager>();
-        for (const char* id : {"BUTTONCLICK", "AMMO_CHANGE"}) {
+        for (const char* id : {"BUTTONCLICK", "AMMO_CHANGE", DeniedNote::kSound}) {
             auto clip = std::make_shared<const engine::AudioClip>(id, 0.2, [] { return engine::AudioClip::Samples{}; });
             audio->soundClips.push_back({id, std::move(clip), AudioGroup::SFX});
         }
@@ -398,6 +400,57 @@ TEST_F(ArrowSelectorTest, TheGroupShowsCountsAndSelectsTheFirstKind) {
     group->UpdateRadioLabel(0);
     EXPECT_EQ(Text(0), "3");
     EXPECT_EQ(radios[0]->label->GetColor(), Radio::kLowAmmoColor);
+}
+
+TEST_F(ArrowSelectorTest, AKindThatCannotBeChosenSaysWhyWithTheRefusalSound) {
+    Build({10, -1, 0, 7, 7});
+    manager->SetState(GameState::PLAYING);
+    Frame();
+    Played(DeniedNote::kSound);
+    struct Case {
+        int radio;
+        GameState state;
+        const char* note;  // nullptr: no note and no sound
+    };
+    const Case cases[] = {
+        {1, GameState::PAUSED, nullptr},              // the pause panel is up: the selector is asleep
+        {1, GameState::PLAYING, Radio::kLockedNote},  // not yet owned
+        {2, GameState::PLAYING, Radio::kEmptyNote},   // owned, no arrows
+        {3, GameState::PLAYING, nullptr},             // chosen: no refusal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio);
+        manager->SetState(c.state);
+        Tap(At(c.radio));
+        const DeniedNote* note = DeniedNote::Of(radios[c.radio]->GetGameObject());
+        EXPECT_EQ(Played(DeniedNote::kSound), c.note ? 1 : 0);
+        if (!c.note) {
+            EXPECT_EQ(note, nullptr);
+            continue;
+        }
+        ASSERT_NE(note, nullptr);
+        const auto* text = note->GetGameObject().GetComponent<engine::TextLabel>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), c.note);
+        EXPECT_GT(note->GetTransform().Position().y, radios[c.radio]->GetPosition().y) << "above the button";
+        EXPECT_EQ(radios[c.radio]->label->Text(), c.radio == 1 ? "" : "0") << "the count stays";
+    }
+    EXPECT_EQ(manager->GetCurrentArrowType(), 3);
+
+    // A second tap renews the note instead of piling another on it; it goes in real time.
+    manager->SetState(GameState::PLAYING);
+    engine::Time::SetTimeScale(0);
+    Tap(At(2));
+    Tap(At(2));
+    int notes = 0;
+    for (engine::Transform* child : radios[2]->GetTransform().Children())
+        notes += child->GetGameObject().Name() == DeniedNote::kObjectName ? 1 : 0;
+    EXPECT_EQ(notes, 1);
+    for (int i = 0; i < 40; ++i) Frame(1.0 / 40);
+    EXPECT_NE(DeniedNote::Of(radios[2]->GetGameObject()), nullptr) << "a paused clock does not stop it";
+    for (int i = 0; i < 40; ++i) Frame(1.0 / 40);
+    EXPECT_EQ(DeniedNote::Of(radios[2]->GetGameObject()), nullptr);
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(ArrowSelectorTest, OneKindIsSelectedAtATime) {

@@ -23,6 +23,7 @@
 #include "game/PrefKeys.h"
 #include "ui/ButtonOK.h"
 #include "ui/CreditsPanel.h"
+#include "ui/GenericButton.h"
 #include "ui/GenericRadioGroup.h"
 #include "ui/HelpPanel.h"
 #include "ui/HelpTemplates.h"
@@ -193,7 +194,8 @@ TEST_F(HelpScreensTest, ElevenPagesWithACentredRowOfPagerDots) {
     for (int i = 0; i < 11; ++i) {
         GameObject* dot = help->pagerItems[i].Get();
         ASSERT_NE(dot, nullptr);
-        EXPECT_FLOAT_EQ(dot->GetTransform().Position().x, centre - 100 + 20.0f * i);
+        constexpr float step = MainMenuHelpScreens::kPagerStep;
+        EXPECT_FLOAT_EQ(dot->GetTransform().Position().x, centre - 5 * step + step * i);
         EXPECT_EQ(dot->GetTransform().Position().y, help->pagerItems[0]->GetTransform().Position().y);
         EXPECT_EQ(dot->GetComponent<engine::Sprite>()->SpriteId(), i == 0 ? help->activeId : help->normalId);
     }
@@ -201,6 +203,50 @@ TEST_F(HelpScreensTest, ElevenPagesWithACentredRowOfPagerDots) {
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(help->pagerItems[i]->GetComponent<engine::Sprite>()->SpriteId(),
                   i == 1 ? help->activeId : help->normalId);
+}
+
+TEST_F(HelpScreensTest, TheArrowsTurnOnePageTheDotsFollowAndTheEndsTakeNoTap) {
+    MainMenuHelpScreens* help = ShowHelp();
+    ASSERT_NE(help, nullptr);
+    GameObject* prev = GameObject::Find("ButtonHelpPrev");
+    GameObject* next = GameObject::Find("ButtonHelpNext");
+    ASSERT_NE(prev, nullptr) << "the pages have visible arrows";
+    ASSERT_NE(next, nullptr);
+    const float row = help->pagerItems[0]->GetTransform().Position().y;
+    EXPECT_FLOAT_EQ(prev->GetTransform().Position().y, row) << "beside the dots";
+    EXPECT_LT(prev->GetTransform().Position().x, help->pagerItems.front()->GetTransform().Position().x);
+    EXPECT_GT(next->GetTransform().Position().x, help->pagerItems.back()->GetTransform().Position().x);
+    auto shownPage = [help] {
+        int shown = -1;
+        for (int i = 0; i < static_cast<int>(help->pagerItems.size()); ++i)
+            if (help->pagerItems[i]->GetComponent<engine::Sprite>()->SpriteId() == help->activeId)
+                shown = shown == -1 ? i : -2;
+        return shown;
+    };
+    EXPECT_FALSE(help->prevButton->buttonEnabled) << "nothing before the first page";
+    struct Case {
+        const char* arrow;
+        int taps;
+        int page;
+    };
+    const Case cases[] = {{"ButtonHelpNext", 1, 1},
+                          {"ButtonHelpNext", 2, 3},
+                          {"ButtonHelpPrev", 1, 2},
+                          {"ButtonHelpNext", 12, 10},  // stops at the last page
+                          {"ButtonHelpPrev", 12, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arrow) + " x" + std::to_string(c.taps));
+        const Vector2 at = ScreenOf(GameObject::Find(c.arrow));
+        for (int i = 0; i < c.taps; ++i) Tap(at);
+        EXPECT_EQ(help->currentItem, c.page);
+        EXPECT_EQ(shownPage(), c.page) << "one dot, the current page's, is lit";
+        Seconds(c.taps + 1.5);  // a page width per second
+        EXPECT_EQ(help->content->GetTransform().LocalPosition(), Vector3(-2048.0f * c.page, 0, -5));
+        EXPECT_FALSE(help->inTouch) << "a tap on an arrow is no drag";
+    }
+    EXPECT_FALSE(help->prevButton->buttonEnabled);
+    EXPECT_TRUE(help->nextButton->buttonEnabled);
+    EXPECT_TRUE(pm->HasActivePanels());
 }
 
 TEST_F(HelpScreensTest, ASwipeTurnsThePageOnlyBeyond150Units) {
