@@ -47,6 +47,24 @@ void CreditsPanel::Awake() {
     _timeAtCurrentFrame = _timeAtLastFrame = engine::Time::RealtimeSinceStartup();
 }
 
+void CreditsPanel::Start() {
+    if (theText.empty()) return;
+    for (const auto& handle : lines) {
+        engine::GameObject* line = handle.Get();
+        engine::TextLabel* label = line ? line->GetComponentInChildren<engine::TextLabel>(true) : nullptr;
+        if (label) ShowNextEntry(*label);
+    }
+}
+
+void CreditsPanel::ShowNextEntry(engine::TextLabel& label) {
+    if (currentItem < 0 || currentItem >= static_cast<int>(theText.size())) currentItem = 0;
+    const TextLines& entry = theText[currentItem];
+    label.SetText(entry.id);
+    label.SetColor(entry.color);
+    label.Commit();
+    currentItem = (currentItem + 1) % static_cast<int>(theText.size());
+}
+
 void CreditsPanel::Update() {
     _timeAtCurrentFrame = engine::Time::RealtimeSinceStartup();
     deltaTime = _timeAtCurrentFrame - _timeAtLastFrame;
@@ -63,14 +81,7 @@ void CreditsPanel::Update() {
         float y = p.y + speed * deltaTime;
         if (y > center) {
             // Left the top: the next entry, at the bottom of the column.
-            if (label && !theText.empty()) {
-                if (currentItem < 0 || currentItem >= static_cast<int>(theText.size())) currentItem = 0;
-                const TextLines& entry = theText[currentItem];
-                label->SetText(entry.id);
-                label->SetColor(entry.color);
-                label->Commit();
-                currentItem = (currentItem + 1) % static_cast<int>(theText.size());
-            }
+            if (label && !theText.empty()) ShowNextEntry(*label);
             y -= column;
         }
         p.y = y;

@@ -9,6 +9,7 @@
 namespace engine {
 class GameObject;
 class Template;
+class TextLabel;
 }  // namespace engine
 
 namespace hamfall {
@@ -16,8 +17,9 @@ namespace hamfall {
 class ButtonOK;
 
 /// The credits: a column of `visibleItems` text lines that scrolls up without end in real
-/// time, five times faster while a finger is down. A line leaving the top takes the next
-/// entry of `theText` and goes back to the bottom; lines fade in and out at both edges.
+/// time, five times faster while a finger is down. The column starts filled with the first
+/// entries of `theText`, top to bottom, so the panel never opens empty; a line leaving the top
+/// takes the next entry and goes back to the bottom; lines fade in and out at both edges.
 class CreditsPanel : public PanelsBase {
 public:
     static constexpr float kSpeed = 120;
@@ -42,12 +44,17 @@ public:
     float deltaTime = 0;
 
     void Awake() override;
+    /// Fills the column, with whatever `theText` holds by the first frame.
+    void Start() override;
     void Update() override;
     void ReportFields(engine::Fields& f) const override;
 
 private:
     /// The OK button's action.
     void Dismiss();
+    /// Gives `label` the entry `currentItem` names (its text and colour) and moves on to the next;
+    /// `theText` must not be empty.
+    void ShowNextEntry(engine::TextLabel& label);
 };
 
 }  // namespace hamfall

@@ -192,22 +192,55 @@ protected:
     }
 };
 
-TEST_F(CreditsTest, EightBlankLinesOf85FillTheColumnFromTheTop) {
-    auto* credits = dynamic_cast<CreditsPanel*>(pm->ShowPanel("CreditsPanel"));
-    ASSERT_NE(credits, nullptr);
-    EXPECT_FLOAT_EQ(credits->center, 340);
-    ASSERT_EQ(credits->lines.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(credits->lines[i]->GetTransform().Parent(), &credits->GetTransform());
-        EXPECT_EQ(credits->lines[i]->GetTransform().LocalPosition(), Vector3(0, 255 - 85.0f * i, -3));
-        EXPECT_EQ(Label(credits, i)->Text(), "");
+TEST_F(CreditsTest, EightLinesOf85OpenFilledFromTheTopWithTheFirstEntries) {
+    struct Case {
+        const char* what;
+        bool content;  // the game's own credits, else `text`
+        std::vector<TextLines> text;
+    };
+    const Case cases[] = {
+        {"the game's credits", true, {}},
+        {"fewer entries than lines repeat", false, {{"A", {1, 0, 0, 1}}, {"B", {0, 1, 0, 1}}, {"C", {0, 0, 1, 1}}}},
+        {"no entries leave the lines blank", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreditsPanel* credits = dynamic_cast<CreditsPanel*>(pm->ShowPanel("CreditsPanel"));
+        ASSERT_NE(credits, nullptr);
+        if (!c.content) credits->theText = c.text;
+        const std::vector<TextLines> text = credits->theText;
+        EXPECT_FLOAT_EQ(credits->center, 340);
+        ASSERT_EQ(credits->lines.size(), 8u);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(credits->lines[i]->GetTransform().Parent(), &credits->GetTransform());
+            EXPECT_EQ(credits->lines[i]->GetTransform().LocalPosition(), Vector3(0, 255 - 85.0f * i, -3));
+        }
+        Frame();
+        for (int i = 0; i < 8; ++i) {
+            const std::string expected = text.empty() ? "" : text[i % text.size()].id;
+            EXPECT_EQ(Label(credits, i)->Text(), expected) << i;
+            if (!text.empty()) {
+                EXPECT_EQ(Label(credits, i)->GetColor().b, text[i % text.size()].color.b) << i;
+            }
+        }
+        if (!text.empty()) {
+            // The first entry is read at once: near the top, inside the column, hardly faded.
+            EXPECT_GT(Y(credits, 0), 0);
+            EXPECT_LT(Y(credits, 0), credits->center);
+            EXPECT_GT(Label(credits, 0)->GetColor().a, 0.9f);
+            EXPECT_EQ(credits->currentItem, 8 % static_cast<int>(text.size()));
+        }
+        if (c.content) {
+            EXPECT_EQ(text.front().id, "Hamfall");
+            bool sdl = false;
+            for (const TextLines& line : text) sdl = sdl || line.id.find("SDL2") != std::string::npos;
+            EXPECT_TRUE(sdl);
+        }
+        Seconds(0.6);
+        Tap("ButtonOK");
+        Seconds(0.7);
+        EXPECT_FALSE(pm->HasActivePanels());
     }
-    // The game's own credits, from the content.
-    ASSERT_FALSE(credits->theText.empty());
-    EXPECT_EQ(credits->theText.front().id, "Hamfall");
-    bool sdl = false;
-    for (const TextLines& line : credits->theText) sdl = sdl || line.id.find("SDL2") != std::string::npos;
-    EXPECT_TRUE(sdl);
 }
 
 TEST_F(CreditsTest, ALinePassing340WrapsTo680BelowWithTheNextEntry) {
@@ -217,28 +250,28 @@ TEST_F(CreditsTest, ALinePassing340WrapsTo680BelowWithTheNextEntry) {
     // 15 units a frame: line 0 reaches 345 in the sixth frame.
     for (int i = 0; i < 5; ++i) Frame(0.125);
     EXPECT_FLOAT_EQ(Y(credits, 0), 330);
-    EXPECT_EQ(Label(credits, 0)->Text(), "");
+    EXPECT_EQ(Label(credits, 0)->Text(), "A");
     Frame(0.125);
     EXPECT_FLOAT_EQ(Y(credits, 0), 345 - 680);
-    EXPECT_EQ(Label(credits, 0)->Text(), "A");
-    EXPECT_EQ(Label(credits, 0)->GetColor().r, 1);
-    EXPECT_EQ(credits->currentItem, 1);
+    EXPECT_EQ(Label(credits, 0)->Text(), "C") << "the ninth entry follows the eight shown";
+    EXPECT_EQ(Label(credits, 0)->GetColor().b, 1);
+    EXPECT_EQ(credits->currentItem, 0);
     // Faded at the edges: nearly clear just in at the bottom, half way out near the top.
     EXPECT_NEAR(Label(credits, 0)->GetColor().a, (-335.0f + 255) / 85 + 1, 1e-4);
     EXPECT_NEAR(Label(credits, 1)->GetColor().a, 1 - (260.0f - 255) / 85, 1e-4);
     EXPECT_FLOAT_EQ(Label(credits, 4)->GetColor().a, 1) << "untouched in the middle";
 }
 
-TEST_F(CreditsTest, FewerEntriesThanLinesRepeatWithinOneScreen) {
+TEST_F(CreditsTest, FewerEntriesThanLinesGoOnInOrderAfterEveryLineWrapped) {
     CreditsPanel* credits = ShowCredits({{"A", {1, 0, 0, 1}}, {"B", {0, 1, 0, 1}}, {"C", {0, 0, 1, 1}}});
     ASSERT_NE(credits, nullptr);
     Seconds(6, 0.1);  // every line has wrapped once
-    const char* expected[] = {"A", "B", "C", "A", "B", "C", "A", "B"};
+    const char* expected[] = {"C", "A", "B", "C", "A", "B", "C", "A"};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(Label(credits, i)->Text(), expected[i]) << i;
         EXPECT_EQ(Label(credits, i)->GetColor().b, expected[i][0] == 'C' ? 1 : 0) << i;
     }
-    EXPECT_EQ(credits->currentItem, 2);
+    EXPECT_EQ(credits->currentItem, 1);
 }
 
 TEST_F(CreditsTest, AHeldFingerScrollsFiveTimesFaster) {
