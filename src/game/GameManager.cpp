@@ -189,6 +189,17 @@ void GameManager::LoadPrefs() {
 }
 
 void GameManager::SavePrefs() {
+    WritePrefKeys();
+    PlayerPrefs::Save();
+}
+
+void GameManager::SaveProgress() {
+    WritePrefKeys();
+    WriteArrowKeys(ArrowsToKeep());
+    PlayerPrefs::Save();
+}
+
+void GameManager::WritePrefKeys() const {
     // The options panel changes the volumes on the sound manager; that is where they are current.
     const GameAudioManager* audio = GameAudioManager::GetInstance();
     const GameProgress::Stored stored = progress.ToStored();
@@ -202,7 +213,6 @@ void GameManager::SavePrefs() {
     PlayerPrefs::SetInt(PrefKeys::violence.name, stored.violence);
     PlayerPrefs::SetInt(PrefKeys::flies.name, stored.flies);
     PlayerPrefs::SetInt(PrefKeys::stolenTreasures.name, stored.stolenTreasures);
-    PlayerPrefs::Save();
 }
 
 void GameManager::LoadArrows() {
@@ -234,11 +244,15 @@ void GameManager::SaveArrowsWithoutArrowpacks() {
 void GameManager::SaveForRestartDay() { progress.SaveForRestartDay(); }
 
 void GameManager::SaveBeforeLeaving() {
+    WriteArrowKeys(ArrowsToKeep());
+    PlayerPrefs::Save();
+}
+
+GameManager::Ammo GameManager::ArrowsToKeep() const {
     // A day broken off is replayed from its start, so in a day the store gets the arrows that
     // the replay starts with; the day on screen goes on untouched if the player comes back.
     const bool inADay = Spawn::GetInstance() != nullptr;
-    WriteArrowKeys(inADay ? progress.RestartAmmunition() : progress.GetAmmunition());
-    PlayerPrefs::Save();
+    return inADay ? progress.RestartAmmunition() : progress.GetAmmunition();
 }
 
 void GameManager::WriteArrowKeys(const Ammo& amounts) const {
@@ -410,19 +424,52 @@ void GameManager::ResetScoreMultiplier() { progress.ResetScoreMultiplier(); }
 
 void GameManager::AddCoins(int amount) {
     progress.AddCoins(amount);
-    SavePrefs();
+    SaveProgress();
 }
 
 bool GameManager::RemoveCoins(int amount) {
     if (!progress.RemoveCoins(amount)) return false;
-    SavePrefs();
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyArrows(int kind, int amount, int price) {
+    if (!CheckKind(kind, "BuyArrows") || !progress.RemoveCoins(price)) return false;
+    SetArrowAmount(kind, amount, false);
+    progress.AddToBoughtArrows(kind, amount);
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyUpgrade(int kind, int price) {
+    if (!CheckKind(kind, "BuyUpgrade") || progress.GetArrowUpgradeStatus()[kind] == 1) return false;
+    if (!progress.RemoveCoins(price)) return false;
+    progress.UpgradeArrow(kind);
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyTreasureBack(int price) {
+    if (progress.GetStolenTreasures() <= 0 || !progress.RemoveCoins(price)) return false;
+    RemoveOnePig();
+    progress.RemoveOnePigFromSaved();
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyFlies(int count, int price) {
+    if (!progress.RemoveCoins(price)) return false;
+    progress.AddFlies(count);
+    progress.SaveFlies();
+    DragonFliesSet().Invoke(progress.GetFlies());
+    SaveProgress();
     return true;
 }
 
 void GameManager::SetNumberOfFliesAndUpdate(int count) {
     progress.SetNumberOfFlies(count);
     DragonFliesSet().Invoke(count);
-    SavePrefs();
+    SaveProgress();
 }
 
 void GameManager::AddNumberOfFliesAndUpdate(int count) { SetNumberOfFliesAndUpdate(progress.GetFlies() + count); }

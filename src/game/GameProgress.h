@@ -152,6 +152,7 @@ public:
     bool RemoveCoins(int amount);
     int GetFlies() const { return flies; }
     void SetNumberOfFlies(int count) { flies = count; }
+    void AddFlies(int count) { flies += count; }
     /// The restart point keeps the flies just bought.
     void SaveFlies() { _flies = flies; }
     void SetFliesAfterPracticing(int count) { _flies = count; }

@@ -364,6 +364,37 @@ TEST_F(GameManagerTest, ARestartGivesTheDayStartArrowsPlusThoseBought) {
     EXPECT_EQ(manager->GetAmmunition()[kNormal], 22);
 }
 
+// A purchase is saved with its payment at once; a launch after a kill in the day then starts with
+// what a restart of the day gives: the day's start plus the pack, the upgrade, the treasure back.
+TEST_F(GameManagerTest, AProcessKilledAfterShoppingFindsWhatARestartWouldGive) {
+    GameManager* manager = Relaunch();
+    PlugSpawner(PlayState::PLAYING);
+    manager->EditProgress().SetArrowCount(kNormal, 12);
+    manager->EditProgress().SetStolenTreasures(3);
+    manager->SaveArrows();  // the day's start
+    manager->SaveForRestartDay();
+    manager->UseArrows(kNormal, 5);
+    ASSERT_TRUE(manager->BuyArrows(kNormal, 10, 100));
+    ASSERT_TRUE(manager->BuyUpgrade(kFire, 200));
+    ASSERT_TRUE(manager->BuyTreasureBack(300));
+    ASSERT_TRUE(manager->BuyFlies(10, 400));
+    EXPECT_FALSE(manager->BuyUpgrade(kFire, 200)) << "once only";
+    EXPECT_FALSE(manager->BuyArrows(kNormal, 10, 5000)) << "the coins do not reach";
+    EXPECT_EQ(manager->GetCoins(), 4000);
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("amountOfCoins"), 4000);
+    EXPECT_EQ(PlayerPrefs::GetInt("arrowNormalAmount"), 22) << "12 at the start plus the 10 bought";
+    EXPECT_EQ(PlayerPrefs::GetInt("arrowFireStatus"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("stolenTreasures"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("flies"), 10);
+
+    manager->RestartDay(true);
+    EXPECT_EQ(manager->GetAmmunition()[kNormal], 22) << "a restart gives the same";
+    EXPECT_EQ(manager->GetStolenTreasures(), 2);
+    EXPECT_EQ(manager->GetFlies(), 10);
+}
+
 TEST_F(GameManagerTest, HeldBackArrowsJoinAtTheNextDayStart) {
     GameManager* manager = GameManager::Create();
     manager->ResetRewardedAmmunition();
