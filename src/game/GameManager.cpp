@@ -26,7 +26,9 @@
 #include "util/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace hamfall {
 
@@ -39,6 +41,28 @@ using engine::PlayerPrefs;
 
 int Read(const PrefKeys::Key<int>& key) { return PlayerPrefs::GetInt(key.name, key.defaultValue); }
 float Read(const PrefKeys::Key<float>& key) { return PlayerPrefs::GetFloat(key.name, key.defaultValue); }
+
+// A tampered or broken save can hold any number: each is read into the range the game knows,
+// saying which key was off.
+template <class T>
+T Kept(const char* key, T saved, T kept) {
+    if (kept != saved)
+        engine::Log::Warning(engine::Format("Save file: \"{0}\" was {1}, read as {2}", key, saved, kept));
+    return kept;
+}
+int ReadInRange(const PrefKeys::Key<int>& key, int low, int high = std::numeric_limits<int>::max()) {
+    const int saved = Read(key);
+    return Kept(key.name, saved, std::clamp(saved, low, high));
+}
+// A switch is 0 or 1; anything else reads as the key's default.
+int ReadSwitch(const PrefKeys::Key<int>& key) {
+    const int saved = Read(key);
+    return Kept(key.name, saved, saved == 0 || saved == 1 ? saved : key.defaultValue);
+}
+float ReadVolume(const PrefKeys::Key<float>& key) {
+    const float saved = Read(key);
+    return Kept(key.name, saved, std::isnan(saved) ? key.defaultValue : std::clamp(saved, 0.0f, 1.0f));
+}
 
 // The bonuses of a row of popped balloons.
 struct RowBonus {
@@ -175,16 +199,18 @@ void GameManager::InitAll() {
 
 void GameManager::LoadPrefs() {
     GameProgress::Stored stored;
-    stored.musicVolume = Read(PrefKeys::musicVolume);
-    stored.sfxVolume = Read(PrefKeys::sfxVolume);
+    stored.musicVolume = ReadVolume(PrefKeys::musicVolume);
+    stored.sfxVolume = ReadVolume(PrefKeys::sfxVolume);
     stored.defaultControl = Read(PrefKeys::defaultControl) == 1;
-    stored.amountOfCoins = Read(PrefKeys::amountOfCoins);
-    stored.highScore = Read(PrefKeys::highScore);
-    stored.dayCount = Read(PrefKeys::lastDay);
-    stored.score = Read(PrefKeys::lastScore);
-    stored.violence = Read(PrefKeys::violence);
-    stored.flies = Read(PrefKeys::flies);
-    stored.stolenTreasures = Read(PrefKeys::stolenTreasures);
+    stored.amountOfCoins = ReadInRange(PrefKeys::amountOfCoins, 0);
+    stored.highScore = ReadInRange(PrefKeys::highScore, 0);
+    // One past the final battle: the game was won.
+    stored.dayCount = ReadInRange(PrefKeys::lastDay, 0, kFinalDay + 1);
+    stored.score = ReadInRange(PrefKeys::lastScore, 0);
+    stored.violence = ReadSwitch(PrefKeys::violence);
+    stored.flies = ReadInRange(PrefKeys::flies, 0);
+    // All eight: the game was lost.
+    stored.stolenTreasures = ReadInRange(PrefKeys::stolenTreasures, 0, GameProgress::kTreasures);
     progress.LoadStored(stored);
 }
 
@@ -220,8 +246,9 @@ void GameManager::LoadArrows() {
     Ammo amounts{};
     Ammo status{};
     for (int i = 0; i < kArrowKinds; ++i) {
-        amounts[i] = Read(PrefKeys::arrowAmount[i]);
-        status[i] = Read(PrefKeys::arrowStatus[i]);
+        // -1: the kind is not available yet.
+        amounts[i] = ReadInRange(PrefKeys::arrowAmount[i], -1);
+        status[i] = ReadSwitch(PrefKeys::arrowStatus[i]);
     }
     progress.LoadArrows(amounts, status);
     LogArrows("Arrows");
@@ -472,10 +499,18 @@ void GameManager::SetNumberOfFliesAndUpdate(int count) {
     SaveProgress();
 }
 
-void GameManager::AddNumberOfFliesAndUpdate(int count) { SetNumberOfFliesAndUpdate(progress.GetFlies() + count); }
+void GameManager::AddNumberOfFliesAndUpdate(int count) {
+    progress.AddFlies(count);
+    SetNumberOfFliesAndUpdate(progress.GetFlies());
+}
 
 void GameManager::AddDragonRefillAndUpdate(int refills) {
-    SetNumberOfFliesAndUpdate(progress.GetFlies() + 10 * refills);
+    // Ten flies a refill; a product past the integer limit stops there.
+    constexpr int kFliesPerRefill = 10;
+    const std::int64_t flies = static_cast<std::int64_t>(kFliesPerRefill) * refills;
+    const int step = static_cast<int>(
+        std::clamp<std::int64_t>(flies, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    AddNumberOfFliesAndUpdate(step);
 }
 
 void GameManager::OneTreasureStolen() {
