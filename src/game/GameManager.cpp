@@ -26,7 +26,9 @@
 #include "util/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace hamfall {
 
@@ -39,6 +41,28 @@ using engine::PlayerPrefs;
 
 int Read(const PrefKeys::Key<int>& key) { return PlayerPrefs::GetInt(key.name, key.defaultValue); }
 float Read(const PrefKeys::Key<float>& key) { return PlayerPrefs::GetFloat(key.name, key.defaultValue); }
+
+// A tampered or broken save can hold any number: each is read into the range the game knows,
+// saying which key was off.
+template <class T>
+T Kept(const char* key, T saved, T kept) {
+    if (kept != saved)
+        engine::Log::Warning(engine::Format("Save file: \"{0}\" was {1}, read as {2}", key, saved, kept));
+    return kept;
+}
+int ReadInRange(const PrefKeys::Key<int>& key, int low, int high = std::numeric_limits<int>::max()) {
+    const int saved = Read(key);
+    return Kept(key.name, saved, std::clamp(saved, low, high));
+}
+// A switch is 0 or 1; anything else reads as the key's default.
+int ReadSwitch(const PrefKeys::Key<int>& key) {
+    const int saved = Read(key);
+    return Kept(key.name, saved, saved == 0 || saved == 1 ? saved : key.defaultValue);
+}
+float ReadVolume(const PrefKeys::Key<float>& key) {
+    const float saved = Read(key);
+    return Kept(key.name, saved, std::isnan(saved) ? key.defaultValue : std::clamp(saved, 0.0f, 1.0f));
+}
 
 // The bonuses of a row of popped balloons.
 struct RowBonus {
@@ -175,20 +199,33 @@ void GameManager::InitAll() {
 
 void GameManager::LoadPrefs() {
     GameProgress::Stored stored;
-    stored.musicVolume = Read(PrefKeys::musicVolume);
-    stored.sfxVolume = Read(PrefKeys::sfxVolume);
+    stored.musicVolume = ReadVolume(PrefKeys::musicVolume);
+    stored.sfxVolume = ReadVolume(PrefKeys::sfxVolume);
     stored.defaultControl = Read(PrefKeys::defaultControl) == 1;
-    stored.amountOfCoins = Read(PrefKeys::amountOfCoins);
-    stored.highScore = Read(PrefKeys::highScore);
-    stored.dayCount = Read(PrefKeys::lastDay);
-    stored.score = Read(PrefKeys::lastScore);
-    stored.violence = Read(PrefKeys::violence);
-    stored.flies = Read(PrefKeys::flies);
-    stored.stolenTreasures = Read(PrefKeys::stolenTreasures);
+    stored.amountOfCoins = ReadInRange(PrefKeys::amountOfCoins, 0);
+    stored.highScore = ReadInRange(PrefKeys::highScore, 0);
+    // One past the final battle: the game was won.
+    stored.dayCount = ReadInRange(PrefKeys::lastDay, 0, kFinalDay + 1);
+    stored.score = ReadInRange(PrefKeys::lastScore, 0);
+    stored.violence = ReadSwitch(PrefKeys::violence);
+    stored.flies = ReadInRange(PrefKeys::flies, 0);
+    // All eight: the game was lost.
+    stored.stolenTreasures = ReadInRange(PrefKeys::stolenTreasures, 0, GameProgress::kTreasures);
     progress.LoadStored(stored);
 }
 
 void GameManager::SavePrefs() {
+    WritePrefKeys();
+    PlayerPrefs::Save();
+}
+
+void GameManager::SaveProgress() {
+    WritePrefKeys();
+    WriteArrowKeys(ArrowsToKeep());
+    PlayerPrefs::Save();
+}
+
+void GameManager::WritePrefKeys() const {
     // The options panel changes the volumes on the sound manager; that is where they are current.
     const GameAudioManager* audio = GameAudioManager::GetInstance();
     const GameProgress::Stored stored = progress.ToStored();
@@ -202,7 +239,6 @@ void GameManager::SavePrefs() {
     PlayerPrefs::SetInt(PrefKeys::violence.name, stored.violence);
     PlayerPrefs::SetInt(PrefKeys::flies.name, stored.flies);
     PlayerPrefs::SetInt(PrefKeys::stolenTreasures.name, stored.stolenTreasures);
-    PlayerPrefs::Save();
 }
 
 void GameManager::LoadArrows() {
@@ -210,8 +246,9 @@ void GameManager::LoadArrows() {
     Ammo amounts{};
     Ammo status{};
     for (int i = 0; i < kArrowKinds; ++i) {
-        amounts[i] = Read(PrefKeys::arrowAmount[i]);
-        status[i] = Read(PrefKeys::arrowStatus[i]);
+        // -1: the kind is not available yet.
+        amounts[i] = ReadInRange(PrefKeys::arrowAmount[i], -1);
+        status[i] = ReadSwitch(PrefKeys::arrowStatus[i]);
     }
     progress.LoadArrows(amounts, status);
     LogArrows("Arrows");
@@ -234,11 +271,15 @@ void GameManager::SaveArrowsWithoutArrowpacks() {
 void GameManager::SaveForRestartDay() { progress.SaveForRestartDay(); }
 
 void GameManager::SaveBeforeLeaving() {
+    WriteArrowKeys(ArrowsToKeep());
+    PlayerPrefs::Save();
+}
+
+GameManager::Ammo GameManager::ArrowsToKeep() const {
     // A day broken off is replayed from its start, so in a day the store gets the arrows that
     // the replay starts with; the day on screen goes on untouched if the player comes back.
     const bool inADay = Spawn::GetInstance() != nullptr;
-    WriteArrowKeys(inADay ? progress.RestartAmmunition() : progress.GetAmmunition());
-    PlayerPrefs::Save();
+    return inADay ? progress.RestartAmmunition() : progress.GetAmmunition();
 }
 
 void GameManager::WriteArrowKeys(const Ammo& amounts) const {
@@ -410,25 +451,66 @@ void GameManager::ResetScoreMultiplier() { progress.ResetScoreMultiplier(); }
 
 void GameManager::AddCoins(int amount) {
     progress.AddCoins(amount);
-    SavePrefs();
+    SaveProgress();
 }
 
 bool GameManager::RemoveCoins(int amount) {
     if (!progress.RemoveCoins(amount)) return false;
-    SavePrefs();
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyArrows(int kind, int amount, int price) {
+    if (!CheckKind(kind, "BuyArrows") || !progress.RemoveCoins(price)) return false;
+    SetArrowAmount(kind, amount, false);
+    progress.AddToBoughtArrows(kind, amount);
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyUpgrade(int kind, int price) {
+    if (!CheckKind(kind, "BuyUpgrade") || progress.GetArrowUpgradeStatus()[kind] == 1) return false;
+    if (!progress.RemoveCoins(price)) return false;
+    progress.UpgradeArrow(kind);
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyTreasureBack(int price) {
+    if (progress.GetStolenTreasures() <= 0 || !progress.RemoveCoins(price)) return false;
+    RemoveOnePig();
+    progress.RemoveOnePigFromSaved();
+    SaveProgress();
+    return true;
+}
+
+bool GameManager::BuyFlies(int count, int price) {
+    if (!progress.RemoveCoins(price)) return false;
+    progress.AddFlies(count);
+    progress.SaveFlies();
+    DragonFliesSet().Invoke(progress.GetFlies());
+    SaveProgress();
     return true;
 }
 
 void GameManager::SetNumberOfFliesAndUpdate(int count) {
     progress.SetNumberOfFlies(count);
     DragonFliesSet().Invoke(count);
-    SavePrefs();
+    SaveProgress();
 }
 
-void GameManager::AddNumberOfFliesAndUpdate(int count) { SetNumberOfFliesAndUpdate(progress.GetFlies() + count); }
+void GameManager::AddNumberOfFliesAndUpdate(int count) {
+    progress.AddFlies(count);
+    SetNumberOfFliesAndUpdate(progress.GetFlies());
+}
 
 void GameManager::AddDragonRefillAndUpdate(int refills) {
-    SetNumberOfFliesAndUpdate(progress.GetFlies() + 10 * refills);
+    // Ten flies a refill; a product past the integer limit stops there.
+    constexpr int kFliesPerRefill = 10;
+    const std::int64_t flies = static_cast<std::int64_t>(kFliesPerRefill) * refills;
+    const int step = static_cast<int>(
+        std::clamp<std::int64_t>(flies, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    AddNumberOfFliesAndUpdate(step);
 }
 
 void GameManager::OneTreasureStolen() {

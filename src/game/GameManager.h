@@ -65,6 +65,10 @@ public:
     void LoadPrefs();
     /// Writes the ten progress keys (the volumes as the sound manager has them) in one save.
     void SavePrefs();
+    /// Writes everything a purchase or a reward changes in one save: the ten progress keys and
+    /// the arrow keys, in a day those its replay starts with (see SaveBeforeLeaving). A process
+    /// killed right after finds the goods beside their payment.
+    void SaveProgress();
     /// Reads the ten arrow keys into `ammunition` and `arrowUpgradeStatus`.
     void LoadArrows();
     /// Takes a restart point, then writes the ten arrow keys in one save.
@@ -139,6 +143,18 @@ public:
     void AddCoins(int amount);
     /// Takes coins and saves; false, changing nothing, when there are not enough.
     bool RemoveCoins(int amount);
+
+    // The shop's purchases: each pays and delivers in one save (SaveProgress); false, changing
+    // nothing, when the coins do not reach or there is nothing to buy.
+
+    /// `amount` arrows of a kind, kept across a restart of the day.
+    bool BuyArrows(int kind, int amount, int price);
+    /// The upgrade of a kind not upgraded yet.
+    bool BuyUpgrade(int kind, int price);
+    /// One stolen treasure back, kept across a restart of the day.
+    bool BuyTreasureBack(int price);
+    /// `count` flies for the dragon, kept across a restart of the day.
+    bool BuyFlies(int count, int price);
     int GetFlies() const { return progress.GetFlies(); }
     void SetNumberOfFlies(int count) { progress.SetNumberOfFlies(count); }
     /// Sets the flies, hands them to the dragon and saves.
@@ -321,6 +337,10 @@ private:
 
     /// Writes the ten arrow keys for `amounts` and the current upgrades (not saved).
     void WriteArrowKeys(const Ammo& amounts) const;
+    /// Writes the ten progress keys (not saved).
+    void WritePrefKeys() const;
+    /// The arrows the store keeps: in a day those its replay starts with, else those owned.
+    Ammo ArrowsToKeep() const;
     PlayState CurrentPlayState() const;
     void SetPlayState(PlayState state) const;
     void FlashLostTreasure(engine::GameObject& display) const;

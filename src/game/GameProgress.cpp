@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace hamfall {
 
@@ -10,6 +11,12 @@ namespace {
 // Arrow strength per kind, normal to heavy, plain and upgraded.
 constexpr int kPlainWeight[kArrowKinds] = {1, 1, 3, 4, 6};
 constexpr int kUpgradedWeight[kArrowKinds] = {2, 3, 6, 8, 10};
+
+// A long game or a tampered save can bring a count near the limit: it stops there.
+int Saturated(std::int64_t value, std::int64_t low = std::numeric_limits<int>::min()) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, low, std::numeric_limits<int>::max()));
+}
+int Plus(int a, std::int64_t b) { return Saturated(static_cast<std::int64_t>(a) + b); }
 
 }  // namespace
 
@@ -63,18 +70,19 @@ int GameProgress::GetCurrentArrowAmount() const {
 }
 
 int GameProgress::GetAllAmmoAmount() const {
-    int all = 0;
+    std::int64_t all = 0;
     for (int count : ammunition) all += std::max(0, count);
-    return all;
+    return Saturated(all);
 }
 
 int GameProgress::GetFirepower() const {
-    int power = 0;
+    std::int64_t power = 0;
     for (int i = 0; i < kArrowKinds; ++i) {
         if (ammunition[i] == -1) continue;
-        power += ammunition[i] * (arrowUpgradeStatus[i] == 1 ? kUpgradedWeight[i] : kPlainWeight[i]);
+        power += static_cast<std::int64_t>(ammunition[i]) *
+                 (arrowUpgradeStatus[i] == 1 ? kUpgradedWeight[i] : kPlainWeight[i]);
     }
-    return power;
+    return Saturated(power);
 }
 
 int GameProgress::FirstKindWithArrows() const {
@@ -89,35 +97,40 @@ bool GameProgress::MakeAvailable(int kind) {
     return wasUnavailable;
 }
 
+void GameProgress::AddArrows(int kind, int amount) { ammunition[kind] = std::max(0, Plus(ammunition[kind], amount)); }
+
+void GameProgress::AddToBoughtArrows(int kind, int amount) {
+    _boughtAmmoAmount[kind] = Plus(_boughtAmmoAmount[kind], amount);
+}
+
 void GameProgress::RaiseArrows(int kind, int amount) {
     if (ammunition[kind] < amount) ammunition[kind] = amount;
 }
 
 void GameProgress::UseArrows(int kind, int count) {
-    ammunition[kind] -= count;
-    if (ammunition[kind] < 1) ammunition[kind] = 0;
+    ammunition[kind] = std::max(0, Plus(ammunition[kind], -static_cast<std::int64_t>(count)));
 }
 
 void GameProgress::AddRewardedToNormalAmmo() {
     for (int i = 0; i < kArrowKinds; ++i) {
         if (rewAmmunition[i] <= 0) continue;
-        ammunition[i] = ammunition[i] == -1 ? rewAmmunition[i] : ammunition[i] + rewAmmunition[i];
+        ammunition[i] = ammunition[i] == -1 ? rewAmmunition[i] : Plus(ammunition[i], rewAmmunition[i]);
         rewAmmunition[i] = 0;
     }
 }
 
 GameProgress::Ammo GameProgress::RestartAmmunition() const {
     Ammo restart{};
-    for (int i = 0; i < kArrowKinds; ++i) restart[i] = _ammoAmount[i] + std::max(0, _boughtAmmoAmount[i]);
+    for (int i = 0; i < kArrowKinds; ++i) restart[i] = Plus(_ammoAmount[i], std::max(0, _boughtAmmoAmount[i]));
     return restart;
 }
 
 // ---- Score -----------------------------------------------------------------------------------------------
 
 GameProgress::ScoreChange GameProgress::AddToScore(int points) {
-    dailyScore += points;
+    dailyScore = Plus(dailyScore, points);
     ScoreChange change;
-    change.total = score + dailyScore;
+    change.total = Plus(score, dailyScore);
     if (change.total > highScore) {
         // Announced once a game, and only when there was a high score to beat when it began.
         if (highScore > 0 && !newHighScore && savedHighScore > 0) {
@@ -132,7 +145,8 @@ GameProgress::ScoreChange GameProgress::AddToScore(int points) {
 
 int GameProgress::IncreaseScoreMultiplier() {
     scoreMultiplier += 0.1f;
-    return ++balloonsInARow;
+    balloonsInARow = Plus(balloonsInARow, 1);
+    return balloonsInARow;
 }
 
 void GameProgress::ResetScoreMultiplier() {
@@ -143,19 +157,25 @@ void GameProgress::ResetScoreMultiplier() {
 // ---- Day ---------------------------------------------------------------------------------------------------
 
 void GameProgress::NextDay() {
-    score += dailyScore;
+    score = Plus(score, dailyScore);
     dailyScore = 0;
     dailyLostTreasures = 0;
-    dayCount += 1;
+    AdvanceDayCount();
     scoreMultiplier = 1;
     balloonsInARow = 0;
     dailyRestarts = 0;
 }
 
 void GameProgress::FinishDay() {
-    dayCount += 1;
-    score += dailyScore;
+    AdvanceDayCount();
+    score = Plus(score, dailyScore);
 }
+
+void GameProgress::AdvanceDayCount() { dayCount = Plus(dayCount, 1); }
+
+void GameProgress::AddAddonCoins(int amount) { addonCoins = Plus(addonCoins, amount); }
+
+void GameProgress::CountRestart() { dailyRestarts = Plus(dailyRestarts, 1); }
 
 // ---- Restart point ------------------------------------------------------------------------------------------
 
@@ -173,20 +193,28 @@ void GameProgress::RestartDay() {
     dailyScore = dailyLostTreasures = balloonsInARow = 0;
     scoreMultiplier = 1;
     stolenTreasures = std::min(stolenTreasures, _stolenTreasures);
-    ++dailyRestarts;
+    CountRestart();
 }
 
 // ---- Coins, flies, treasures -----------------------------------------------------------------------------------
 
+void GameProgress::AddCoins(int amount) {
+    amountOfCoins = Saturated(static_cast<std::int64_t>(amountOfCoins) + amount, 0);
+}
+
 bool GameProgress::RemoveCoins(int amount) {
-    if (static_cast<std::int64_t>(amountOfCoins) - amount < 0) return false;
-    amountOfCoins -= amount;
+    const std::int64_t left = static_cast<std::int64_t>(amountOfCoins) - amount;
+    if (left < 0) return false;
+    amountOfCoins = Saturated(left);
     return true;
 }
 
+void GameProgress::AddFlies(int count) { flies = Saturated(static_cast<std::int64_t>(flies) + count, 0); }
+
 bool GameProgress::OneTreasureStolen() {
-    const int before = stolenTreasures++;
-    ++dailyLostTreasures;
+    const int before = stolenTreasures;
+    stolenTreasures = Plus(stolenTreasures, 1);
+    dailyLostTreasures = Plus(dailyLostTreasures, 1);
     return before >= kTreasures - 1;
 }
 

@@ -70,7 +70,8 @@ public:
     /// An unavailable kind (-1) becomes available with 0 arrows, in the restart point too; true
     /// when the kind was unavailable.
     bool MakeAvailable(int kind);
-    void AddArrows(int kind, int amount) { ammunition[kind] += amount; }
+    /// Counts stop at the integer limit (and at 0) instead of wrapping, here and below.
+    void AddArrows(int kind, int amount);
     /// Raises the count to `amount`, never lowering it.
     void RaiseArrows(int kind, int amount);
     /// The gun used `count` arrows of a kind; the count never stays below 1 but drops to 0.
@@ -78,7 +79,7 @@ public:
     /// The gun found the kind empty.
     void EmptyArrows(int kind) { ammunition[kind] = 0; }
     void UpgradeArrow(int kind) { arrowUpgradeStatus[kind] = 1; }
-    void AddToBoughtArrows(int kind, int amount) { _boughtAmmoAmount[kind] += amount; }
+    void AddToBoughtArrows(int kind, int amount);
     void ResetRewardedAmmunition() { rewAmmunition = {}; }
     void AddToRewAmmunition(int kind, int amount) { rewAmmunition[kind] = amount; }
     /// Merges the held-back arrows into the ammunition (an unavailable kind takes them as they
@@ -123,10 +124,10 @@ public:
     void NextDay();
     /// A day left as done: the next day, the day's score in the total.
     void FinishDay();
-    void AdvanceDayCount() { ++dayCount; }
-    void AddAddonCoins(int amount) { addonCoins += amount; }
+    void AdvanceDayCount();
+    void AddAddonCoins(int amount);
     void ResetAddonCoins() { addonCoins = 0; }
-    void CountRestart() { ++dailyRestarts; }
+    void CountRestart();
     void ResetDailyRestarts() { dailyRestarts = 0; }
 
     // ---- Restart point ---------------------------------------------------------------------------
@@ -147,11 +148,14 @@ public:
     // ---- Coins, flies, treasures, options --------------------------------------------------------
 
     int GetCoins() const { return amountOfCoins; }
-    void AddCoins(int amount) { amountOfCoins += amount; }
+    /// Never below 0 nor past the integer limit.
+    void AddCoins(int amount);
     /// False, changing nothing, when there are not enough.
     bool RemoveCoins(int amount);
     int GetFlies() const { return flies; }
     void SetNumberOfFlies(int count) { flies = count; }
+    /// Never below 0 nor past the integer limit.
+    void AddFlies(int count);
     /// The restart point keeps the flies just bought.
     void SaveFlies() { _flies = flies; }
     void SetFliesAfterPracticing(int count) { _flies = count; }

@@ -184,12 +184,10 @@ void ArrowShopPanel::BuySomeArrows(int amount, int kind, int price) {
     }
     if (guidingToPack) GuideStep();
     GameManager* gm = GameManager::GetInstance();
-    if (!gm || !gm->RemoveCoins(price)) {
+    if (!gm || !gm->BuyArrows(kind, amount, price)) {
         NotEnoughCoins();
         return;
     }
-    gm->SetArrowAmount(kind, amount, false);
-    gm->AddToBoughtArrows(kind, amount);
     UpdateCoinsLabel();
     UpdateLabels();
     Analytics::Log(engine::Format("arrow_purchased_{0}{1}", kind, gm->GetArrowUpgradeStatus()[kind]));
@@ -198,11 +196,10 @@ void ArrowShopPanel::BuySomeArrows(int amount, int kind, int price) {
 bool ArrowShopPanel::UpgradeArrow(int kind, int price) {
     GameManager* gm = GameManager::GetInstance();
     if (!gm || !IsAmmunitionKind(kind) || gm->GetArrowUpgradeStatus()[kind] == 1) return false;
-    if (!gm->RemoveCoins(price)) {
+    if (!gm->BuyUpgrade(kind, price)) {
         NotEnoughCoins();
         return false;
     }
-    gm->UpgradeArrow(kind);
     if (engine::GameObject* o = engine::GameObject::Find("ArrowButtonContainer"))
         if (RadioGroup* radios = o->GetComponent<RadioGroup>()) radios->SetUpgrades();
     UpdateCoinsLabel();
@@ -214,12 +211,10 @@ void ArrowShopPanel::AddLife(int price) {
     GameManager* gm = GameManager::GetInstance();
     // With every treasure at home there is nothing to buy back; the coins stay.
     if (!gm || gm->GetStolenTreasures() <= 0) return;
-    if (!gm->RemoveCoins(price)) {
+    if (!gm->BuyTreasureBack(price)) {
         NotEnoughCoins();
         return;
     }
-    gm->RemoveOnePig();
-    gm->RemoveOnePigFromSaved();
     UpdateCoinsLabel();
     UpdateLabels();
     Analytics::Log("gem_purchased");
@@ -227,12 +222,10 @@ void ArrowShopPanel::AddLife(int price) {
 
 void ArrowShopPanel::AddSomeFlies(int price) {
     GameManager* gm = GameManager::GetInstance();
-    if (!gm || !gm->RemoveCoins(price)) {
+    if (!gm || !gm->BuyFlies(kFliesPerOffer, price)) {
         NotEnoughCoins();
         return;
     }
-    gm->AddNumberOfFliesAndUpdate(kFliesPerOffer);
-    gm->SaveFlies();
     UpdateLabels();
     UpdateCoinsLabel();
     Analytics::Log("dragon_purchased");

@@ -20,9 +20,9 @@ namespace hamfall {
 class ButtonArrowShopBack;
 
 /// The arrow shop: packs of arrows, one upgrade per kind, a treasure bought back and ten flies,
-/// paid in coins. Everything bought takes effect at once on the game manager and survives a
-/// restart of the day. Opens at the start of every day from the second one and from the shop
-/// buttons; the game is paused while it is up.
+/// paid in coins. Everything bought takes effect at once on the game manager, reaches the store
+/// in the same save as its payment and survives a restart of the day. Opens at the start of every
+/// day from the second one and from the shop buttons; the game is paused while it is up.
 class ArrowShopPanel : public PanelsBase {
 public:
     /// The text colours of an arrow count.

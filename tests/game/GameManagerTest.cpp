@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -221,6 +222,66 @@ TEST_F(GameManagerTest, ProgressSurvivesClosingAndReopeningTheStore) {
     EXPECT_EQ(next->GetHelpPanelStatus("help_fire_arrow"), 1);
 }
 
+// A tampered or broken save is read into the ranges the game knows, saying which key was off.
+TEST_F(GameManagerTest, ASavedValueOutOfItsRangeIsReadIntoItAndLogged) {
+    using Value = std::variant<int, float>;
+    struct Case {
+        const char* key;
+        Value saved;
+        double read;
+        std::function<double(const GameManager&)> get;
+        std::string logged;  // empty: in range, nothing to say
+    };
+    const auto coins = [](const GameManager& m) { return m.GetCoins(); };
+    const auto day = [](const GameManager& m) { return m.GetDayCount(); };
+    const auto stolen = [](const GameManager& m) { return m.GetStolenTreasures(); };
+    const auto arrows = [](int kind) {
+        return [kind](const GameManager& m) { return m.GetAmmunition()[static_cast<std::size_t>(kind)]; };
+    };
+    const std::vector<Case> cases = {
+        {"amountOfCoins", -50, 0, coins, R"(Save file: "amountOfCoins" was -50, read as 0)"},
+        {"amountOfCoins", 2147483647, 2147483647, coins, ""},
+        {"highScore", -1, 0, [](const GameManager& m) { return m.GetHighScore(); },
+         R"(Save file: "highScore" was -1, read as 0)"},
+        {"lastScore", -7, 0, [](const GameManager& m) { return m.GetScore(); },
+         R"(Save file: "lastScore" was -7, read as 0)"},
+        {"lastDay", -3, 0, day, R"(Save file: "lastDay" was -3, read as 0)"},
+        {"lastDay", 41, 41, day, ""},  // the final battle won
+        {"lastDay", 99, 41, day, R"(Save file: "lastDay" was 99, read as 41)"},
+        {"flies", -4, 0, [](const GameManager& m) { return m.GetFlies(); }, R"(Save file: "flies" was -4, read as 0)"},
+        {"stolenTreasures", -1, 0, stolen, R"(Save file: "stolenTreasures" was -1, read as 0)"},
+        {"stolenTreasures", 8, 8, stolen, ""},  // the game lost
+        {"stolenTreasures", 12, 8, stolen, R"(Save file: "stolenTreasures" was 12, read as 8)"},
+        {"violence", 3, 0, [](const GameManager& m) { return m.GetViolence(); },
+         R"(Save file: "violence" was 3, read as 0)"},
+        {"arrowNormalAmount", -2147483647, -1, arrows(kNormal),
+         R"(Save file: "arrowNormalAmount" was -2147483647, read as -1)"},
+        {"arrowMultiAmount", -1, -1, arrows(kMulti), ""},
+        {"arrowFireStatus", 7, 0, [](const GameManager& m) { return m.GetArrowUpgradeStatus()[kFire]; },
+         R"(Save file: "arrowFireStatus" was 7, read as 0)"},
+        {"musicVolume", 4.0f, 1, [](const GameManager& m) { return m.GetMusicVolume(); },
+         R"(Save file: "musicVolume" was 4, read as 1)"},
+        {"sfxVolume", -0.5f, 0, [](const GameManager& m) { return m.GetSfxVolume(); },
+         R"(Save file: "sfxVolume" was -0.5, read as 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.logged.empty() ? " in range" : " out of range"));
+        PlayerPrefs::DeleteAll();
+        if (const int* i = std::get_if<int>(&c.saved))
+            PlayerPrefs::SetInt(c.key, *i);
+        else
+            PlayerPrefs::SetFloat(c.key, std::get<float>(c.saved));
+        PlayerPrefs::Save();
+        LogCapture log;
+        const GameManager* manager = Relaunch();
+        EXPECT_DOUBLE_EQ(c.get(*manager), c.read);
+        std::vector<std::string> saveLines;
+        for (const engine::LogLine& line : log.Lines())
+            if (line.text.rfind("Save file:", 0) == 0) saveLines.push_back(line.text);
+        EXPECT_EQ(saveLines, c.logged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logged});
+    }
+}
+
 TEST_F(GameManagerTest, VolumesGoToTheSoundManagerAndAreSavedFromIt) {
     PlayerPrefs::SetFloat("musicVolume", 0.3f);
     PlayerPrefs::SetFloat("sfxVolume", 0.4f);
@@ -362,6 +423,37 @@ TEST_F(GameManagerTest, ARestartGivesTheDayStartArrowsPlusThoseBought) {
     manager->EditProgress().SetArrowCount(kNormal, 1);
     manager->SaveArrowsWithoutArrowpacks();
     EXPECT_EQ(manager->GetAmmunition()[kNormal], 22);
+}
+
+// A purchase is saved with its payment at once; a launch after a kill in the day then starts with
+// what a restart of the day gives: the day's start plus the pack, the upgrade, the treasure back.
+TEST_F(GameManagerTest, AProcessKilledAfterShoppingFindsWhatARestartWouldGive) {
+    GameManager* manager = Relaunch();
+    PlugSpawner(PlayState::PLAYING);
+    manager->EditProgress().SetArrowCount(kNormal, 12);
+    manager->EditProgress().SetStolenTreasures(3);
+    manager->SaveArrows();  // the day's start
+    manager->SaveForRestartDay();
+    manager->UseArrows(kNormal, 5);
+    ASSERT_TRUE(manager->BuyArrows(kNormal, 10, 100));
+    ASSERT_TRUE(manager->BuyUpgrade(kFire, 200));
+    ASSERT_TRUE(manager->BuyTreasureBack(300));
+    ASSERT_TRUE(manager->BuyFlies(10, 400));
+    EXPECT_FALSE(manager->BuyUpgrade(kFire, 200)) << "once only";
+    EXPECT_FALSE(manager->BuyArrows(kNormal, 10, 5000)) << "the coins do not reach";
+    EXPECT_EQ(manager->GetCoins(), 4000);
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("amountOfCoins"), 4000);
+    EXPECT_EQ(PlayerPrefs::GetInt("arrowNormalAmount"), 22) << "12 at the start plus the 10 bought";
+    EXPECT_EQ(PlayerPrefs::GetInt("arrowFireStatus"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("stolenTreasures"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("flies"), 10);
+
+    manager->RestartDay(true);
+    EXPECT_EQ(manager->GetAmmunition()[kNormal], 22) << "a restart gives the same";
+    EXPECT_EQ(manager->GetStolenTreasures(), 2);
+    EXPECT_EQ(manager->GetFlies(), 10);
 }
 
 TEST_F(GameManagerTest, HeldBackArrowsJoinAtTheNextDayStart) {

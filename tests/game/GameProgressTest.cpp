@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 namespace hamfall {
 namespace {
 
@@ -9,6 +13,8 @@ using Ammo = GameProgress::Ammo;
 constexpr int kNormal = static_cast<int>(ArrowTypes::normal);
 constexpr int kMulti = static_cast<int>(ArrowTypes::multi);
 constexpr int kFire = static_cast<int>(ArrowTypes::fire);
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
 
 // A game as loaded from a fresh install: 5000 coins, ten normal arrows, the rest unavailable.
 GameProgress FreshGame() {
@@ -218,6 +224,81 @@ TEST(GameProgressTest, CoinsNeverFallBelowZeroAndAResetKeepsAtLeastAFreshInstall
     p.AddCoins(7000);
     p.KeepFreshInstallCoins();
     EXPECT_EQ(p.GetCoins(), 12000);
+}
+
+// ---- Near the integer limit -----------------------------------------------------------------------
+
+// A very long game or a tampered save brings a count near the limit: one more stops there
+// instead of wrapping to a negative count.
+TEST(GameProgressTest, CountsStopAtTheIntegerLimitInsteadOfWrapping) {
+    struct Case {
+        const char* what;
+        std::function<void(GameProgress&)> change;
+        std::function<int(const GameProgress&)> count;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"coins added", [](GameProgress& p) { p.SetCoins(kMax - 10), p.AddCoins(100); },
+         [](const GameProgress& p) { return p.GetCoins(); }, kMax},
+        {"a negative price", [](GameProgress& p) { p.SetCoins(kMax - 10), p.RemoveCoins(kMin); },
+         [](const GameProgress& p) { return p.GetCoins(); }, kMax},
+        {"a pack on a huge count",
+         [](GameProgress& p) { p.SetArrowCount(kNormal, kMax - 5), p.AddArrows(kNormal, 50); },
+         [](const GameProgress& p) { return p.GetAmmunition()[kNormal]; }, kMax},
+        {"arrows used backwards",
+         [](GameProgress& p) { p.SetArrowCount(kNormal, kMax - 5), p.UseArrows(kNormal, kMin); },
+         [](const GameProgress& p) { return p.GetAmmunition()[kNormal]; }, kMax},
+        {"packs bought", [](GameProgress& p) { p.AddToBoughtArrows(kNormal, kMax), p.AddToBoughtArrows(kNormal, 10); },
+         [](const GameProgress& p) { return p.GetBoughtAmmoAmount()[kNormal]; }, kMax},
+        {"a restart on a huge count",
+         [](GameProgress& p) {
+             p.SetArrowCount(kNormal, kMax - 5);
+             p.SaveForRestartDay();
+             p.AddToBoughtArrows(kNormal, 50);
+         },
+         [](const GameProgress& p) { return p.RestartAmmunition()[kNormal]; }, kMax},
+        {"held-back arrows",
+         [](GameProgress& p) {
+             p.SetArrowCount(kNormal, kMax - 5), p.AddToRewAmmunition(kNormal, 50), p.AddRewardedToNormalAmmo();
+         },
+         [](const GameProgress& p) { return p.GetAmmunition()[kNormal]; }, kMax},
+        {"all arrows",
+         [](GameProgress& p) {
+             p.SetAmmunition({kMax, kMax, -1, 3, 0});
+         },
+         [](const GameProgress& p) { return p.GetAllAmmoAmount(); }, kMax},
+        {"firepower of many kinds",
+         [](GameProgress& p) {
+             p.SetAmmunition({kMax, kMax, kMax, kMax, kMax});
+         },
+         [](const GameProgress& p) { return p.GetFirepower(); }, kMax},
+        {"the day's score", [](GameProgress& p) { p.SetDailyScore(kMax - 10), p.AddToScore(100); },
+         [](const GameProgress& p) { return p.GetDailyScore(); }, kMax},
+        {"the high score", [](GameProgress& p) { p.SetScore(kMax - 10), p.AddToScore(100); },
+         [](const GameProgress& p) { return p.GetHighScore(); }, kMax},
+        {"the total at the next day", [](GameProgress& p) { p.SetScore(kMax - 10), p.SetDailyScore(100), p.NextDay(); },
+         [](const GameProgress& p) { return p.GetScore(); }, kMax},
+        {"the total of a finished day",
+         [](GameProgress& p) { p.SetScore(kMax - 10), p.SetDailyScore(100), p.FinishDay(); },
+         [](const GameProgress& p) { return p.GetScore(); }, kMax},
+        {"flies", [](GameProgress& p) { p.SetNumberOfFlies(kMax - 5), p.AddFlies(10); },
+         [](const GameProgress& p) { return p.GetFlies(); }, kMax},
+        {"pickup coins", [](GameProgress& p) { p.SetAddonCoins(kMax), p.AddAddonCoins(10); },
+         [](const GameProgress& p) { return p.GetAddonCoins(); }, kMax},
+        {"the row", [](GameProgress& p) { p.SetBalloonsInARow(kMax), p.IncreaseScoreMultiplier(); },
+         [](const GameProgress& p) { return p.GetBalloonsInARow(); }, kMax},
+        {"restarts", [](GameProgress& p) { p.SetDailyRestarts(kMax), p.CountRestart(); },
+         [](const GameProgress& p) { return p.GetDailyRestarts(); }, kMax},
+        {"treasures lost", [](GameProgress& p) { p.SetStolenTreasures(kMax), p.OneTreasureStolen(); },
+         [](const GameProgress& p) { return p.GetStolenTreasures(); }, kMax},
+        {"treasures lost in the day", [](GameProgress& p) { p.SetDailyLostTreasures(kMax), p.OneTreasureStolen(); },
+         [](const GameProgress& p) { return p.GetDailyLostTreasures(); }, kMax},
+    };
+    for (const Case& c : cases) {
+        GameProgress p = FreshGame();
+        c.change(p);
+        EXPECT_EQ(c.count(p), c.expected) << c.what;
+    }
 }
 
 }  // namespace

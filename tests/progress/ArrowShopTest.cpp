@@ -6,6 +6,7 @@
 #include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
@@ -27,6 +28,7 @@
 #include "ui/PointingHand.h"
 #include "util/ContentFile.h"
 
+#include "support/IdleSpawner.h"
 #include "support/InstalledForTest.h"
 #include "support/MenuUiTest.h"
 #include "support/ScriptedServices.h"
@@ -328,6 +330,86 @@ TEST_F(ArrowShopTest, TheLastTreasureBoughtBackDisablesItsOfferAtOnceAndSurvives
     gm->SetTreasuresForReset(false);
     EXPECT_EQ(gm->GetStolenTreasures(), 0) << "the restart point has it back too";
     EXPECT_EQ(events, (std::vector<std::string>{"arrowshop_show", "gem_purchased"}));
+}
+
+// A process killed right after shopping in a day finds the goods beside the payment; the arrows
+// in the file are those a replay of the day starts with (the day's start plus every pack bought).
+TEST_F(ArrowShopTest, EveryPurchaseReachesTheFileTogetherWithItsPayment) {
+    const ShopContent& c = ShopContent::Game();
+    struct Case {
+        const char* what;
+        std::function<int()> buy;  // the coins it changes by
+        const char* key;
+        std::function<int()> saved;  // read while the shop is open
+    };
+    const std::vector<Case> cases = {
+        {"a pack of normal arrows",
+         [] {
+             ButtonBuyArrows* pack = PackOf(0);
+             TapNamed(pack->GetGameObject().Name());
+             return -pack->price;
+         },
+         "arrowNormalAmount", [] { return 30 + PackOf(0)->amount; }},
+        {"a pack of a new kind",
+         [] {
+             ButtonBuyArrows* pack = PackOf(2);
+             TapNamed(pack->GetGameObject().Name());
+             return -pack->price;
+         },
+         "arrowFireAmount", [] { return PackOf(2)->amount; }},
+        {"an upgrade",
+         [&] {
+             TapNamed("UpgradeFire");
+             Answer("ConfirmYes");
+             return -c.upgradePrices[2];
+         },
+         "arrowFireStatus", [] { return 1; }},
+        {"a treasure bought back",
+         [&] {
+             TapNamed("ButtonAddLife");
+             return -c.lifePrice;
+         },
+         "stolenTreasures", [] { return 1; }},
+        {"flies",
+         [&] {
+             TapNamed("ButtonAddFlies");
+             return -c.fliesPrice;
+         },
+         "flies", [] { return ArrowShopPanel::kFliesPerOffer; }},
+        {"the free-coins video",
+         [this] {
+             videos.canShow = true;
+             Frame();
+             TapNamed("ButtonFreeCoins");
+             videos.earned();
+             return Database::GetInt("Video_reward");
+         },
+         "amountOfCoins", [] { return 20000 + Database::GetInt("Video_reward"); }},
+    };
+    testing::CreateStandInSpawner(PlayState::PLAYING);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        gm->EditProgress().SetDayCount(5);
+        gm->EditProgress().SetCoins(20000);
+        gm->EditProgress().SetAmmunition({30, -1, -1, -1, -1});
+        gm->EditProgress().SetArrowUpgradeStatus({});
+        gm->EditProgress().SetStolenTreasures(2);
+        gm->SetNumberOfFlies(0);
+        gm->SetHelpPanelStatus("help_fire_arrow", 1);
+        gm->SavePrefs();
+        gm->SaveArrows();  // the day's start
+        gm->UseArrows(0, 5);
+        OpenShop();
+        const int change = k.buy();
+        const int saved = k.saved();
+        Frame();
+        ASSERT_TRUE(store->Reopen());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("amountOfCoins"), 20000 + change);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(k.key), saved);
+        videos.canShow = false;
+        TapNamed("ButtonBack");
+        Seconds(0.6);
+    }
 }
 
 TEST_F(ArrowShopTest, FliesAreSoldOnTheDragonsDaysOnly) {
