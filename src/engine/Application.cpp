@@ -12,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "engine/WindowEvents.h"
 #include "engine/World.h"
 
 #include <SDL.h>
@@ -105,18 +106,6 @@ bool Application::DisplayAvailable() {
     return (x && *x) || (wayland && *wayland);
 }
 
-namespace {
-
-std::string KeyName(SDL_Keycode key) {
-    std::string name = SDL_GetKeyName(key);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
-
-// Until sprites exist, the window shows every active object as a marker at its place, so
-// that a scene can be watched moving.
-}  // namespace
-
 int Application::RunWindowed(const WindowSettings& settings) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start the window system: ") + SDL_GetError());
@@ -141,35 +130,9 @@ int Application::RunWindowed(const WindowSettings& settings) {
         SDL_Quit();
         return 1;
     }
-    auto refreshSize = [&] {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        Screen::SetSize(w, h);
-    };
-    refreshSize();
+    WindowEvents events(window, renderer, settings.fullscreen);
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     Screen::SetNeverSleep(Screen::NeverSleep());
-
-    // Window points to drawing pixels (they differ on HiDPI screens).
-    auto toPixels = [&](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        float sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww);
-        float sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh);
-        return Vector2(static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy);
-    };
-    std::map<SDL_FingerID, int> fingerIds;
-    auto fingerId = [&](SDL_FingerID f) {
-        auto it = fingerIds.find(f);
-        if (it != fingerIds.end()) return it->second;
-        int id = 0;
-        while (std::any_of(fingerIds.begin(), fingerIds.end(), [&](const auto& e) { return e.second == id; })) ++id;
-        fingerIds[f] = id;
-        return id;
-    };
-    auto fingerPixels = [&](float nx, float ny) {
-        return Vector2(nx * static_cast<float>(Screen::Width()), (1 - ny) * static_cast<float>(Screen::Height()));
-    };
 
     World& world = World::Get();
     Graphics::UseRenderer(renderer);
@@ -179,62 +142,10 @@ int Application::RunWindowed(const WindowSettings& settings) {
         SDL_RenderPresent(renderer);
     };
     auto last = std::chrono::steady_clock::now();
-    bool fullscreen = settings.fullscreen;
     while (!quitRequested) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    quitRequested = true;
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueueMouseMove(toPixels(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                    Input::QueueMouseMove(toPixels(e.button.x, e.button.y));
-                    Input::QueueMouseButton(e.button.button == SDL_BUTTON_LEFT    ? 0
-                                            : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                                  : 2,
-                                            e.type == SDL_MOUSEBUTTONDOWN);
-                    break;
-                case SDL_FINGERDOWN:
-                    Input::SetTouchSupported(true);
-                    Input::QueueFingerDown(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
-                    break;
-                case SDL_FINGERMOTION:
-                    Input::QueueFingerMove(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
-                    break;
-                case SDL_FINGERUP:
-                    Input::QueueFingerUp(fingerId(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y));
-                    fingerIds.erase(e.tfinger.fingerId);
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                        fullscreen = !fullscreen;
-                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    }
-                    if (!e.key.repeat) Input::QueueKey(KeyName(e.key.keysym.sym), true);
-                    break;
-                case SDL_KEYUP:
-                    Input::QueueKey(KeyName(e.key.keysym.sym), false);
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) BroadcastFocus(true);
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) BroadcastFocus(false);
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    BroadcastPause(true);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    BroadcastPause(false);
-                    break;
-                default:
-                    break;
-            }
-        }
+        while (SDL_PollEvent(&e))
+            if (!events.Handle(e)) quitRequested = true;
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
