@@ -291,8 +291,9 @@ void Illustrations(GameObject* parent, const std::vector<std::string>& names, Ve
     }
 }
 
-// A two-way control-mode choice: "ControlMode0" (drag anywhere) and "ControlMode1" (drag the
-// gun), with a caption under each when given.
+// A two-way control-mode choice, button i for the gun's mode i: "ControlMode0" (a finger on the
+// gun, pulled back; the default) and "ControlMode1" (a finger anywhere, the gun turning towards
+// it), with a caption under each when given.
 GenericRadioGroup* ControlModes(GameObject* parent, Vector3 local, float spacing, float scale,
                                 const std::vector<std::string>& captions) {
     GameObject* g = Child("ControlModeGroup", local, parent);
