@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
 #include "engine/Transform.h"
 #include "ui/GenericRadioButton.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace hamfall {
 namespace {
@@ -74,7 +76,27 @@ TEST_F(ControlModeLooksTest, TheHelpExplainsTheDefaultModeFirstWithEachModesPict
         SCOPED_TRACE("mode " + std::to_string(look.mode));
         const Transform* page = help->GetTransform().Find(std::string("Content/") + look.helpPage);
         ASSERT_NE(page, nullptr);
-        EXPECT_NE(page->Find(std::string("Illustrations/") + look.illustration), nullptr);
+        const Transform* picture = page->Find(std::string("Illustrations/") + look.illustration);
+        ASSERT_NE(picture, nullptr);
+        // The gun of play: its own sprites, low on the right, turned only as far as it can aim.
+        const Transform* gun = picture->Find("PictureGun");
+        ASSERT_NE(gun, nullptr);
+        EXPECT_GT(gun->LocalPosition().x, 0);
+        EXPECT_LT(gun->LocalPosition().y, 0);
+        for (const auto& [part, sprite] :
+             {std::pair{"PictureGunStand", "gun_stand"}, std::pair{"PictureGunBarrel/PictureGunBody", "gun_body"},
+              std::pair{"PictureGunBarrel/PictureGunHandle", "gun_handle"}}) {
+            const Transform* t = gun->Find(part);
+            ASSERT_NE(t, nullptr) << part;
+            const auto* s = t->GetGameObject().GetComponent<engine::Sprite>();
+            ASSERT_TRUE(s && s->Collection()) << part;
+            EXPECT_EQ(s->Collection()->Name(), "combat") << part;
+            EXPECT_EQ(s->SpriteName(), sprite) << part;
+        }
+        EXPECT_TRUE(gun->Find("PictureGunBarrel/PictureGunBody")->GetGameObject().GetComponent<engine::Sprite>()->flipX)
+            << "the muzzle points left, as in play";
+        const float z = gun->Find("PictureGunBarrel")->LocalEulerAngles().z;
+        EXPECT_TRUE((z >= 285 && z < 360) || (z >= 0 && z <= 5)) << z;
     }
     pm->RemovePanel();
     Seconds(0.6);
