@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
 #include "engine/Log.h"
+#include "engine/Mathf.h"
 #include "engine/Resources.h"
 #include "engine/SlicedSprite.h"
 #include "engine/Sprite.h"
@@ -28,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -263,6 +265,55 @@ ButtonOK* OkButton(GameObject* parent, Vector3 local) {
     return ok;
 }
 
+// ---- The game's gun in the aiming pictures --------------------------------------------------------
+
+// How an aiming picture shows the gun of play, drawn with its own sprites over the picture (in the
+// picture's units, from its centre): where its mount stands, how far it is turned (the game's
+// angles: 0 fires to the left, only 285 to 5 can be aimed), how far its handle is pulled back and
+// where the finger touches (the tip of the pointing hand) with the hand's turn.
+struct AimPose {
+    const char* illustration;
+    Vector3 mount;
+    float scale;
+    float angle;
+    float handle;
+    Vector3 fingertip;
+    float handAngle;
+};
+
+// The pictures put the gun where play has it, low on the right, aimed up to the left at the
+// balloon drawn in them; their dotted flight starts at the muzzle these poses give.
+constexpr AimPose kAimPoses[] = {
+    // A finger on the gun's back, pulled back like a bow: the handle slides half the pull.
+    {"help_aim_gun", {120, -100, 0}, 0.62f, 330, 50, {199, -100, 0}, -90},
+    // A finger anywhere: the gun turns from its pivot towards it.
+    {"help_aim_drag", {120, -100, 0}, 0.62f, 330, 0, {-27, -15, 0}, -135},
+};
+
+// The gun as play builds it (the same sprites and offsets), without anything that makes it work,
+// and named apart so the game's lookups never find it.
+void PictureGun(GameObject* picture, const AimPose& pose) {
+    constexpr const char* kCombat = "combat";
+    GameObject* mount = Child("PictureGun", pose.mount, picture);
+    mount->GetTransform().SetLocalScale({pose.scale, pose.scale, 1});
+    // Back to front as in play: the loaded arrow, the stand, the body, the handle.
+    Picture(Child("PictureGunStand", {0, -55, -0.15f}, mount), kCombat, "gun_stand");
+    GameObject* gun = Child("PictureGunBarrel", {0, 0, 0}, mount);
+    gun->GetTransform().SetLocalEulerAngles({0, 0, pose.angle});
+    Picture(Child("PictureGunArrow", {-102, 64, -0.1f}, gun), kCombat, "arrow_normal")->flipX = true;
+    Picture(Child("PictureGunBody", {0, 64, -0.2f}, gun), kCombat, "gun_body")->flipX = true;
+    Picture(Child("PictureGunHandle", {pose.handle, 64, -0.3f}, gun), kCombat, "gun_handle");
+    // The hand sprite's fingertip is at its lower left corner.
+    constexpr float kHandScale = 0.45f, kTipX = -90, kTipY = -90;
+    const float a = pose.handAngle * engine::Mathf::Deg2Rad;
+    const Vector3 tip{(kTipX * std::cos(a) - kTipY * std::sin(a)) * kHandScale,
+                      (kTipX * std::sin(a) + kTipY * std::cos(a)) * kHandScale, 0};
+    GameObject* hand = Child("PictureHand", {pose.fingertip.x - tip.x, pose.fingertip.y - tip.y, -0.5f}, picture);
+    hand->GetTransform().SetLocalScale({kHandScale, kHandScale, 1});
+    hand->GetTransform().SetLocalEulerAngles({0, 0, pose.handAngle});
+    Picture(hand, kUi, "pointing_hand");
+}
+
 // Illustrations inside a box of `width` × `height` centred on `local`: one large, two stacked,
 // three as two over one.
 void Illustrations(GameObject* parent, const std::vector<std::string>& names, Vector3 local, float width,
@@ -290,11 +341,14 @@ void Illustrations(GameObject* parent, const std::vector<std::string>& names, Ve
         GameObject* o = Child(names[i], at[i], box);
         o->GetTransform().SetLocalScale({scale, scale, 1});
         Picture(o, kIllustrations, names[i]);
+        for (const AimPose& pose : kAimPoses)
+            if (names[i] == pose.illustration) PictureGun(o, pose);
     }
 }
 
-// A two-way control-mode choice: "ControlMode0" (drag anywhere) and "ControlMode1" (drag the
-// gun), with a caption under each when given.
+// A two-way control-mode choice, button i for the gun's mode i: "ControlMode0" (a finger on the
+// gun, pulled back; the default) and "ControlMode1" (a finger anywhere, the gun turning towards
+// it), with a caption under each when given.
 GenericRadioGroup* ControlModes(GameObject* parent, Vector3 local, float spacing, float scale,
                                 const std::vector<std::string>& captions) {
     GameObject* g = Child("ControlModeGroup", local, parent);

@@ -187,7 +187,7 @@ engine::GameObject* BuildPausePanel() {
         Round<ButtonHelpScreens>("ButtonHelpScreens", "icon_help", "HELP"),
         Round<ButtonCredits>("ButtonCredits", "icon_credits", "CREDITS"),
         Round<ButtonArrowShopPause>("ButtonArrowShopPause", "icon_shop", "SHOP"),
-        Round<ButtonAchievements>("ButtonAchievements", "icon_achievements", "AWARDS"),
+        Round<ButtonAchievements>("ButtonAchievements", "icon_achievements", "ACHIEVEMENTS"),
     };
     constexpr float kSpacing = 240, kRowY = -190;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -195,7 +195,13 @@ engine::GameObject* BuildPausePanel() {
         BasicButton* button = row[i].make(root, row[i].name, {x, kRowY, -2});
         engine::GameObject* o = &button->GetGameObject();
         Icon(o, row[i].icon, {0, 6, -1});
-        Text(o, "Caption", Caption(kPause, row[i].name, row[i].caption), {0, -122, 0}, 44);
+        engine::TextLabel* caption = Text(o, "Caption", Caption(kPause, row[i].name, row[i].caption), {0, -122, 0}, 44);
+        // A long caption ("ACHIEVEMENTS") is made smaller rather than run into its neighbours.
+        constexpr float kCaptionWidth = kSpacing - 20;
+        if (const float w = caption->RenderedSize().x; w > kCaptionWidth) {
+            caption->size *= kCaptionWidth / w;
+            caption->Commit();
+        }
     }
     root->AddComponent<PausePanel>();
     return root;
