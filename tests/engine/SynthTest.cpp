@@ -147,6 +147,22 @@ TEST(Synth, LoopEchoWrapsRound) {
     EXPECT_GT(Rms(x, 800, 1200), 0.01f) << "the echo at 0.1 s comes from the blip at 0.8 s";
 }
 
+// Two alike bars played as a loop: the seam must sound like the bar line between them, with no
+// fade into the end, no cut echo and no release lost there.
+TEST(Synth, LoopSeamSoundsLikeItsBarLines) {
+    const char* recipe = R"({"loop": true, "echo": {"delay": 0.375, "feedback": 0.4, "mix": 0.4},
+        "sequence": {"tempo": 120, "bars": 2,
+                     "instruments": {"keys": {"layers": [{"wave": "saw", "env": {"d": 0.3, "s": 0.5, "r": 0.3}}],
+                                              "gate": 0.9}},
+                     "tracks": [{"instrument": "keys", "notes": "C4:1 E4:1 G4:1 C5:1", "repeat": 2}]}})";
+    const int rate = 8000;
+    const std::vector<float> x = RenderText(recipe, rate);
+    const std::size_t bar = 2 * rate, window = rate / 4, n = x.size();
+    ASSERT_EQ(n, 2 * bar);
+    auto dB = [](float a, float b) { return 20 * std::log10(a / b); };
+    EXPECT_NEAR(dB(Rms(x, n - window, n), Rms(x, bar - window, bar)), 0, 0.25) << "the loop's tail";
+    EXPECT_NEAR(dB(Rms(x, 0, window), Rms(x, bar, bar + window)), 0, 0.25) << "the loop's head";
+}
 struct NoteCase {
     const char* name;
     double frequency;  // 0: not a note
