@@ -25,6 +25,9 @@
 #include "ui/MenuButtonNewReset.h"
 #include "ui/MenuButtonNewStart.h"
 #include "util/SceneBuilding.h"
+#include "util/View.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -52,6 +55,12 @@ constexpr float kHiddenRight = 1500;
 // The round buttons stand in a column along the right edge.
 constexpr Vector3 kRoundFirst{900, -130, -50};
 constexpr float kRoundStep = 175;
+
+// The layout is drawn for a view at least as tall as a 16:9 screen's; a wider screen shows less
+// height, so the columns and the title close up and shrink in proportion to stay on it.
+constexpr float kLayoutHeight = 1152;
+
+float LayoutFit() { return std::min(1.0f, static_cast<float>(View::TopEdge()) / kLayoutHeight); }
 
 // A menu button's caption and icon fade with its button, which fades only its own sprite.
 class MenuCaptionFade : public engine::Component {
@@ -100,6 +109,7 @@ struct MenuButtonLook {
 };
 
 // One button of a menu level, shown at the start or waiting hidden.
+// `visible` and `scale` are already fitted to the view; the hidden places stay off screen as they are.
 template <class Button>
 Button* LevelButton(Transform* holder, const MenuButtonLook& look, const char* tag, Vector3 visible, float hiddenX,
                     float scale, bool shown) {
@@ -126,8 +136,10 @@ Button* LevelButton(Transform* holder, const MenuButtonLook& look, const char* t
 
 template <class Button>
 Button* RoundButton(const char* name, const char* colour, const char* icon, int row) {
-    const Vector3 at{kRoundFirst.x, kRoundFirst.y - kRoundStep * static_cast<float>(row), kRoundFirst.z};
+    const float fit = LayoutFit();
+    const Vector3 at{kRoundFirst.x, (kRoundFirst.y - kRoundStep * static_cast<float>(row)) * fit, kRoundFirst.z};
     GameObject* o = MakeChild(name, at, Anchor("Anchor_TC"));
+    o->GetTransform().SetLocalScale({fit, fit, 1});
     const std::string art = std::string("button_round_") + colour;
     o->AddComponent<engine::Sprite>()->SetSprite("ui", art);
     auto* button = o->AddComponent<Button>();
@@ -138,28 +150,31 @@ Button* RoundButton(const char* name, const char* colour, const char* icon, int 
 }
 
 void CreateMenuButtons() {
-    GameObject* holder = MakeChild("MenuButtonHolder", kHolderPosition, Anchor("Anchor_TC"));
+    const float fit = LayoutFit();
+    const Vector3 holderAt{kHolderPosition.x, kHolderPosition.y * fit, kHolderPosition.z};
+    GameObject* holder = MakeChild("MenuButtonHolder", holderAt, Anchor("Anchor_TC"));
     holder->SetTag("menubuttonholder");
     Transform* h = &holder->GetTransform();
-    const auto row = [](int i) { return Vector3{0, -kRowStep * static_cast<float>(i), 0}; };
+    const auto row = [fit](int i) { return Vector3{0, -kRowStep * fit * static_cast<float>(i), 0}; };
+    const float buttonScale = kButtonScale * fit;
 
-    LevelButton<ButtonPlay>(h, {"ButtonPlay", "PLAY", "button_big_green"}, "menulevel1", row(0) + Vector3{0, -90, 0},
-                            kHiddenLeft, kPlayScale, true);
+    LevelButton<ButtonPlay>(h, {"ButtonPlay", "PLAY", "button_big_green"}, "menulevel1",
+                            row(0) + Vector3{0, -90 * fit, 0}, kHiddenLeft, kPlayScale * fit, true);
 
     auto* resume = LevelButton<MenuButtonContinue>(h, {"MenuButtonContinue", "CONTINUE", "button_big_green"},
-                                                   "menulevel2", row(0), kHiddenRight, kButtonScale, false);
+                                                   "menulevel2", row(0), kHiddenRight, buttonScale, false);
     resume->imageDisabled = "button_big_disabled";
     LevelButton<MenuButtonNew>(h, {"MenuButtonNew", "NEW GAME", "button_big_blue"}, "menulevel2", row(1), kHiddenRight,
-                               kButtonScale, false);
+                               buttonScale, false);
     LevelButton<MenuButtonBack>(h, {"MenuButtonBack", "BACK", "button_big"}, "menulevel2", row(2), kHiddenRight,
-                                kButtonScale, false);
+                                buttonScale, false);
 
     LevelButton<MenuButtonNewStart>(h, {"MenuButtonNewStart", "START", "button_big_green"}, "menulevel3", row(0),
-                                    kHiddenLeft, kButtonScale, false);
+                                    kHiddenLeft, buttonScale, false);
     LevelButton<MenuButtonNewReset>(h, {"MenuButtonNewReset", "RESET ALL", "button_big_red"}, "menulevel3", row(1),
-                                    kHiddenLeft, kButtonScale, false);
+                                    kHiddenLeft, buttonScale, false);
     LevelButton<MenuButtonBackNewGame>(h, {"MenuButtonBackNewGame", "BACK", "button_big"}, "menulevel3", row(2),
-                                       kHiddenLeft, kButtonScale, false);
+                                       kHiddenLeft, buttonScale, false);
 }
 
 void BuildMenu() {
@@ -171,7 +186,7 @@ void BuildMenu() {
     GameObject* pigs = MakeChild("MenuPigs", {330, -60, -20}, Anchor("Anchor_LC"));
     pigs->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
     pigs->AddComponent<engine::Sprite>()->SetSprite("ui", "menu_background_pigs");
-    CreateTitleBanner(0, -230, -30, 0.85f, Anchor("Anchor_TC"));
+    CreateTitleBanner(0, -230 * LayoutFit(), -30, 0.85f * LayoutFit(), Anchor("Anchor_TC"));
 
     GameObject::Create("MenuScript")->AddComponent<MenuScript>();
     CreateMenuButtons();
