@@ -30,7 +30,8 @@ void WithAlpha(T* colorable, float alpha) {
 
 std::string AchievementItem::RowText(const std::string& name, const std::string& description, bool isReached,
                                      float percent) {
-    if (isReached) return name;
+    // A reached row keeps its description: the player still wants to read what it was for.
+    if (isReached) return name + "\n    " + description;
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", static_cast<double>(percent));
     return name + "\n    " + description + " (" + number + "%)";
@@ -52,6 +53,9 @@ void AchievementItem::Setup(int index, const std::string& name, const std::strin
     if (engine::Sprite* b = badgeBase.Get()) b->SetSpriteId(isReached ? badgeOnId : badgeOffId);
     if (engine::TextLabel* text = labelMesh.Get()) {
         text->SetText(RowText(name, description, isReached, percent));
+        engine::Color ink = isReached ? kReachedTextColor : kOpenTextColor;
+        ink.a = text->GetColor().a;
+        text->SetColor(ink);
         text->Commit();
     }
     if (engine::Sprite* bg = background.Get()) bg->SetColor(index % 2 == 0 ? kEvenRowColor : kOddRowColor);

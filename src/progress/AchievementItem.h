@@ -19,9 +19,13 @@ namespace hamfall {
 /// whenever it comes back in at the other end.
 class AchievementItem : public engine::Component {
 public:
-    /// Background tints of even and odd rows, so neighbours read apart.
+    /// Background tints of even and odd rows: a light warm zebra, so neighbours read apart
+    /// without either looking switched off.
     static constexpr engine::Color kEvenRowColor{1, 1, 1, 1};
-    static constexpr engine::Color kOddRowColor{0.8f, 0.8f, 0.8f, 1};
+    static constexpr engine::Color kOddRowColor{1, 0.95f, 0.86f, 1};
+    /// Text of a reached row in full ink; an open one is drawn softer, the same on every row.
+    static constexpr engine::Color kReachedTextColor{0.29f, 0.17f, 0.1f, 1};
+    static constexpr engine::Color kOpenTextColor{0.45f, 0.38f, 0.33f, 1};
 
     engine::Handle<engine::GameObject> badge;
     engine::Handle<engine::GameObject> label;
@@ -37,8 +41,8 @@ public:
     /// The achievement shown, -1 before the first Setup.
     int currentIndex = -1;
 
-    /// The row's text: the name alone once reached; else the name and, on an indented second
-    /// line, the description with the progress to two decimals ("Pop them\n    Pop 10 (40.00%)").
+    /// The row's text: the name and, on an indented second line, the description; while open
+    /// the progress to two decimals follows it ("Pop them\n    Pop 10 (40.00%)").
     static std::string RowText(const std::string& name, const std::string& description, bool isReached, float percent);
 
     void Awake() override;

@@ -21,8 +21,13 @@ namespace hamfall {
 
 namespace {
 
-// Room under the close button's centre that the frame keeps.
-constexpr float kFrameBelowButton = 110;
+// The close button's half height and the room between it and the list's lower edge.
+constexpr float kButtonHalfHeight = 78;
+constexpr float kButtonClearance = 10;
+// Room under the close button's centre that the frame keeps (the button sits on its rim).
+constexpr float kFrameBelowButton = 58;
+// The scroll thumb never shrinks below this.
+constexpr float kMinThumbHeight = 60;
 
 engine::Vector3 ScenePoint(engine::Vector2 screen) {
     if (const engine::Camera* camera = engine::Camera::Main()) return camera->ScreenPointToRay(screen).origin;
@@ -43,8 +48,9 @@ void AchievementsPanel::Awake() {
     if (r < 1) visibleItems = static_cast<int>(std::floor(r * static_cast<float>(visibleItems)));
 
     if (engine::GameObject* close = button2.Get()) {
+        // Under the list's lower edge, so it never stands over a row.
         engine::Vector3 p = close->GetTransform().LocalPosition();
-        p.y = static_cast<float>(visibleItems) * -150.0f - 100.0f;
+        p.y = ViewportBottom() - kButtonClearance - kButtonHalfHeight;
         close->GetTransform().SetLocalPosition(p);
         if (engine::SlicedSprite* f = frame.Get()) {
             engine::Transform& t = f->GetGameObject().GetTransform();
@@ -52,6 +58,16 @@ void AchievementsPanel::Awake() {
             const float top = at.y + f->dimensions.y / 2;
             const float bottom = p.y - kFrameBelowButton;
             f->dimensions.y = top - bottom;
+            at.y = (top + bottom) / 2;
+            t.SetLocalPosition(at);
+        }
+        if (engine::SlicedSprite* f = footer.Get()) {
+            engine::Transform& t = f->GetGameObject().GetTransform();
+            // From the list's lower edge to the frame's: its top rim closes the list off.
+            const float top = ViewportBottom();
+            const float bottom = p.y - kFrameBelowButton;
+            f->dimensions.y = std::max(0.0f, top - bottom);
+            engine::Vector3 at = t.LocalPosition();
             at.y = (top + bottom) / 2;
             t.SetLocalPosition(at);
         }
@@ -102,6 +118,49 @@ void AchievementsPanel::Start() {
     fadeAreaTop = step - visibleAreaHeight;
     fadeAreaBottom = fadeAreaTop - step;
     _timeAtCurrentFrame = _timeAtLastFrame = engine::Time::RealtimeSinceStartup();
+
+    const auto reached =
+        std::count_if(achievements.begin(), achievements.end(), [](const Achievement& a) { return a.IsReached(); });
+    if (engine::TextLabel* count = countLabel.Get()) {
+        count->SetText(CountText(static_cast<int>(reached), n));
+        count->Commit();
+    }
+    PlaceScrollCue();
+}
+
+float AchievementsPanel::ViewportBottom() const {
+    return -static_cast<float>(visibleItems) * Step() - static_cast<float>(itemHeight) / 2;
+}
+
+std::string AchievementsPanel::CountText(int reached, int total) {
+    return std::to_string(reached) + " of " + std::to_string(total);
+}
+
+void AchievementsPanel::PlaceScrollCue() {
+    const bool scrolls = totalHeight > 0;
+    engine::SlicedSprite* track = scrollTrack.Get();
+    engine::SlicedSprite* thumb = scrollThumb.Get();
+    if (track) track->GetGameObject().SetActive(scrolls);
+    if (thumb) thumb->GetGameObject().SetActive(scrolls);
+    if (!scrolls || !track || !thumb) return;
+    // The track runs beside the visible rows, from the first one's top to the list's lower edge.
+    const float top = -Step() + static_cast<float>(itemHeight) / 2;
+    const float bottom = ViewportBottom();
+    const float length = top - bottom;
+    engine::Transform& tt = track->GetGameObject().GetTransform();
+    engine::Vector3 at = tt.LocalPosition();
+    at.y = (top + bottom) / 2;
+    tt.SetLocalPosition(at);
+    track->dimensions.y = length;
+
+    const float shown = static_cast<float>(visibleItems) / static_cast<float>(achievements.size());
+    const float height = std::clamp(length * shown, kMinThumbHeight, length);
+    const float along = engine::Mathf::Clamp01(currentScrollPos / totalHeight);
+    engine::Transform& ht = thumb->GetGameObject().GetTransform();
+    engine::Vector3 hp = ht.LocalPosition();
+    hp.y = top - height / 2 - (length - height) * along;
+    ht.SetLocalPosition(hp);
+    thumb->dimensions.y = height;
 }
 
 void AchievementsPanel::SetupRow(engine::GameObject* row, int index, float alpha) const {
@@ -155,6 +214,7 @@ void AchievementsPanel::Scroll(float a) {
     if (reached != wanted) maxSpeed = reached - currentScrollPos;
     currentScrollPos = reached;
     if (maxSpeed == 0) return;
+    PlaceScrollCue();
 
     const int n = static_cast<int>(achievements.size());
     const float step = Step();
@@ -191,7 +251,9 @@ void AchievementsPanel::ReportFields(engine::Fields& f) const {
         "topItemIndex", topItemIndex)("visibleAreaHeight", visibleAreaHeight)("currentScrollPos", currentScrollPos)(
         "totalHeight", totalHeight)("fadeAreaTop", fadeAreaTop)("fadeAreaBottom", fadeAreaBottom)(
         "deltaTime", deltaTime)("mouseDownPos", mouseDownPos)("touchEndPos", touchEndPos)("isMouseDown", isMouseDown)(
-        "achievements", static_cast<int>(achievements.size()))("items", items)("button2", button2);
+        "achievements", static_cast<int>(achievements.size()))("items", items)("button2", button2)(
+        "countText", countLabel.Get() ? countLabel->Text() : std::string())(
+        "scrollCueShown", scrollThumb.Get() && scrollThumb->GetGameObject().ActiveSelf());
 }
 
 }  // namespace hamfall

@@ -40,6 +40,10 @@ constexpr float kTextX = kBadgeX + 85;
 constexpr float kFrameWidth = 1560;
 constexpr float kFrameTop = 150;
 constexpr float kBandY = 10;
+constexpr float kCountX = 480;
+// The scroll bar sits between the rows and the frame's rim.
+constexpr float kScrollX = kRowWidth / 2 + 22;
+constexpr float kScrollWidth = 22;
 
 // The designer's title, else the built-in one.
 std::string Title() {
@@ -96,6 +100,26 @@ GameObject* BuildPanel() {
     GameObject* band = MakeChild("Header", {0, kBandY, -6}, t);
     AddSprite(band, kArt, "header");
     AddLabel(MakeChild("Title", {0, 4, -1}, &band->GetTransform()), Title(), 84, "display", engine::Color::White());
+    // The count of reached ones, between the title and the right-hand star.
+    engine::TextLabel* count = AddLabel(MakeChild("ReachedCount", {kCountX, 2, -1}, &band->GetTransform()), "", 44,
+                                        "display", engine::Color::White());
+
+    // In front of the rows below the list's lower edge; the panel sizes it.
+    GameObject* footerObject = MakeChild("Footer", {0, -1200, -6}, t);
+    auto* footer = footerObject->AddComponent<engine::SlicedSprite>();
+    footer->SetSprite(kArt, "panel");
+    footer->dimensions = {kFrameWidth, 100};
+    footer->borderLeft = footer->borderRight = footer->borderTop = footer->borderBottom = 45;
+
+    // The scroll bar beside the rows' right end; the panel sizes and moves the thumb.
+    auto* track = MakeChild("ScrollTrack", {kScrollX, -600, -3}, t)->AddComponent<engine::SlicedSprite>();
+    track->SetSprite(kArt, "scroll_track");
+    track->dimensions = {kScrollWidth, 100};
+    track->borderTop = track->borderBottom = 11;
+    auto* thumb = MakeChild("ScrollThumb", {kScrollX, -100, -4}, t)->AddComponent<engine::SlicedSprite>();
+    thumb->SetSprite(kArt, "scroll_thumb");
+    thumb->dimensions = {kScrollWidth, 100};
+    thumb->borderTop = thumb->borderBottom = 11;
 
     // At the right end under the list, clear of the rows' text.
     GameObject* close = MakeChild("ButtonHideAchievements", {kRowWidth / 2 - 80, -1150, -8}, t);
@@ -110,6 +134,10 @@ GameObject* BuildPanel() {
     panel->itemHolder = holder;
     panel->button2 = close;
     panel->frame = frame;
+    panel->footer = footer;
+    panel->countLabel = count;
+    panel->scrollTrack = track;
+    panel->scrollThumb = thumb;
     return root;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SlicedSprite.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "progress/Achievement.h"
@@ -122,7 +123,6 @@ TEST_F(AchievementsPanelTest, TheListFitsTheScreenWithOneSpareView) {
         EXPECT_FLOAT_EQ(panel->totalHeight, (30 - c.visible) * kStep);
         EXPECT_FLOAT_EQ(panel->fadeAreaTop, kStep - (c.visible + 1) * kStep);
         EXPECT_FLOAT_EQ(panel->fadeAreaBottom, -(c.visible + 1) * kStep);
-        EXPECT_FLOAT_EQ(panel->button2->GetTransform().LocalPosition().y, c.visible * -150.0f - 100);
         const float z = panel->visibleDestPos.z;  // the stack's depth
         EXPECT_EQ(panel->visibleDestPos, Vector3(0, c.ratio * 512, z));
         EXPECT_EQ(panel->GetTransform().LocalPosition(), panel->visibleDestPos);
@@ -199,36 +199,46 @@ TEST_F(AchievementsPanelTest, TheListStopsAtBothEndsWithoutOvershooting) {
     for (const auto& h : panel->items) EXPECT_EQ(Item(h.Get())->fading, Item(h.Get())->currentIndex == 7);
 }
 
-TEST_F(AchievementsPanelTest, ARowShowsTheNameAloneOnceReached) {
+TEST_F(AchievementsPanelTest, AReachedRowKeepsItsDescriptionAndOnlyOpenRowsLookNotYet) {
     AchievementsPanel* panel = Open(30);
     ASSERT_NE(panel, nullptr);
     struct Case {
         int index;
         std::string text;
-        bool badgeOn;
-        engine::Color background;
+        bool reached;
     };
+    // Rows 4 and 9 are reached, on an even and on an odd row.
     const Case cases[] = {
-        {0, "Goal 0\n    Do it 0 (0.00%)", false, AchievementItem::kEvenRowColor},
-        {1, "Goal 1\n    Do it 1 (33.33%)", false, AchievementItem::kOddRowColor},
-        {2, "Goal 2\n    Do it 2 (66.67%)", false, AchievementItem::kEvenRowColor},
-        {4, "Goal 4", true, AchievementItem::kEvenRowColor},
+        {0, "Goal 0\n    Do it 0 (0.00%)", false},
+        {1, "Goal 1\n    Do it 1 (33.33%)", false},
+        {4, "Goal 4\n    Do it 4", true},
+        {9, "Goal 9\n    Do it 9", true},
     };
+    GameObject* view = panel->items[0].Get();
+    auto* item = view->GetComponent<AchievementItem>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        const GameObject* row = panel->items[c.index].Get();
-        const AchievementItem* item = Item(row);
-        EXPECT_EQ(Text(row), c.text);
+        const Achievement& a = panel->achievements[c.index];
+        item->Setup(c.index, a.name, a.description, a.IsReached(), a.GetCurrentProgressInPercent());
+        EXPECT_EQ(Text(view), c.text);
         ASSERT_NE(item->badgeOnId, -1);
         ASSERT_NE(item->badgeOffId, -1);
         EXPECT_NE(item->badgeOnId, item->badgeOffId);
-        EXPECT_EQ(item->badgeBase->SpriteId(), c.badgeOn ? item->badgeOnId : item->badgeOffId);
-        EXPECT_EQ(row->GetComponent<engine::Sprite>()->GetColor(), c.background);
+        EXPECT_EQ(item->badgeBase->SpriteId(), c.reached ? item->badgeOnId : item->badgeOffId);
+        // Only the state sets the ink, never the row's place.
+        EXPECT_EQ(item->labelMesh->GetColor(),
+                  c.reached ? AchievementItem::kReachedTextColor : AchievementItem::kOpenTextColor);
+        // The zebra backing stays light: no row reads as switched off.
+        const engine::Color bg = view->GetComponent<engine::Sprite>()->GetColor();
+        EXPECT_EQ(bg, c.index % 2 == 0 ? AchievementItem::kEvenRowColor : AchievementItem::kOddRowColor);
+        EXPECT_GE(std::min({bg.r, bg.g, bg.b}), 0.85f);
+        EXPECT_FLOAT_EQ(bg.a, 1);
     }
+    EXPECT_NE(AchievementItem::kEvenRowColor, AchievementItem::kOddRowColor);
 
     // A row fades as a whole and comes back whole.
     GameObject* row = panel->items[3].Get();
-    auto* item = row->GetComponent<AchievementItem>();
+    item = row->GetComponent<AchievementItem>();
     item->SetAlpha(0.25f);
     EXPECT_TRUE(item->fading);
     EXPECT_FLOAT_EQ(row->GetComponent<engine::Sprite>()->GetColor().a, 0.25f);
@@ -275,6 +285,85 @@ TEST_F(AchievementsPanelTest, AShortOrMissingListIsShownWithoutScrollingPastIt) 
         Seconds(1);
         EXPECT_FLOAT_EQ(panel->currentScrollPos, 0);
         ExpectRowsMatchScroll(panel);
+        pm->RemovePanel();
+        Seconds(0.6);
+    }
+}
+
+TEST_F(AchievementsPanelTest, TheTitleBandCountsTheReachedOnes) {
+    struct Case {
+        int reached, total;
+        std::string text;
+    };
+    for (const Case& c : {Case{0, 30, "0 of 30"}, Case{12, 30, "12 of 30"}, Case{30, 30, "30 of 30"}})
+        EXPECT_EQ(AchievementsPanel::CountText(c.reached, c.total), c.text);
+
+    AchievementsPanel* panel = Open(30);  // every fifth reached: 4, 9 … 29
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->countLabel.Get(), nullptr);
+    EXPECT_EQ(panel->countLabel->Text(), "6 of 30");
+}
+
+// The close button stands under the list's lower edge on every screen, with the list at rest at
+// its end, and the footer hides whatever row passes below that edge.
+TEST_F(AchievementsPanelTest, TheCloseButtonNeverStandsOverARow) {
+    for (const float ratio : {1.0f, 0.8f, 0.75f}) {
+        SCOPED_TRACE(ratio);
+        AchievementsPanel* panel = Open(30, ratio);
+        ASSERT_NE(panel, nullptr);
+        Drag(150, 10);
+        Seconds(3);
+        ASSERT_EQ(panel->currentScrollPos, panel->totalHeight);
+        const auto last = std::find_if(panel->items.begin(), panel->items.end(),
+                                       [](const auto& h) { return Item(h.Get())->currentIndex == 29; });
+        ASSERT_NE(last, panel->items.end());
+        // Both in the panel's own units: the holder sits at the panel's origin.
+        const float rowBottom = Y(last->Get()) + panel->itemHolder->GetTransform().LocalPosition().y -
+                                static_cast<float>(panel->itemHeight) / 2;
+        const GameObject* close = panel->button2.Get();
+        const float buttonTop =
+            close->GetTransform().LocalPosition().y + close->GetComponent<engine::Sprite>()->Size().y / 2;
+        EXPECT_GT(rowBottom, buttonTop);
+        EXPECT_NEAR(rowBottom, panel->ViewportBottom(), 0.05f);
+
+        const engine::SlicedSprite* footer = panel->footer.Get();
+        ASSERT_NE(footer, nullptr);
+        const float footerTop = footer->GetGameObject().GetTransform().LocalPosition().y + footer->dimensions.y / 2;
+        EXPECT_FLOAT_EQ(footerTop, panel->ViewportBottom());
+        EXPECT_LT(footer->GetGameObject().GetTransform().LocalPosition().z,
+                  panel->itemHolder->GetTransform().LocalPosition().z)
+            << "the footer stands in front of the rows";
+        pm->RemovePanel();
+        Seconds(0.6);
+    }
+}
+
+TEST_F(AchievementsPanelTest, TheScrollBarShowsOnlyWhileRowsAreOutOfSight) {
+    struct Case {
+        int count;
+        bool shown;
+    };
+    for (const Case c : {Case{30, true}, Case{8, true}, Case{7, false}, Case{3, false}}) {
+        SCOPED_TRACE(c.count);
+        AchievementsPanel* panel = Open(c.count);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->scrollThumb.Get(), nullptr);
+        ASSERT_NE(panel->scrollTrack.Get(), nullptr);
+        const GameObject& thumb = panel->scrollThumb->GetGameObject();
+        EXPECT_EQ(thumb.ActiveSelf(), c.shown);
+        EXPECT_EQ(panel->scrollTrack->GetGameObject().ActiveSelf(), c.shown);
+        if (c.shown) {
+            // The thumb stands at the top of the track, and at its bottom once scrolled through.
+            const auto edge = [](const engine::SlicedSprite* s, float side) {
+                return s->GetGameObject().GetTransform().LocalPosition().y + side * s->dimensions.y / 2;
+            };
+            EXPECT_NEAR(edge(panel->scrollThumb.Get(), 1), edge(panel->scrollTrack.Get(), 1), 0.01f);
+            EXPECT_LT(panel->scrollThumb->dimensions.y, panel->scrollTrack->dimensions.y);
+            Drag(150, 10);
+            Seconds(3);
+            ASSERT_EQ(panel->currentScrollPos, panel->totalHeight);
+            EXPECT_NEAR(edge(panel->scrollThumb.Get(), -1), edge(panel->scrollTrack.Get(), -1), 0.01f);
+        }
         pm->RemovePanel();
         Seconds(0.6);
     }
