@@ -24,7 +24,9 @@
 #include "ui/BackKey.h"
 #include "ui/ButtonArrowShop.h"
 #include "ui/ButtonPause.h"
+#include "ui/FinalBattleClock.h"
 #include "ui/PauseOnFocusLoss.h"
+#include "ui/PracticeHint.h"
 #include "ui/Radio.h"
 #include "ui/RadioGroup.h"
 #include "util/SceneBuilding.h"
@@ -56,6 +58,18 @@ void BuildScoreLine(Transform* top) {
     line->AddComponent<ScoreLabelAutoUpdate>();
     GameObject* plate = MakeChild("ScorePlate", {0, 0, 2}, &line->GetTransform());
     AddSprite(plate, "ui", "score_plate")->GetTransform().SetLocalScale({1.9f, 1, 1});
+    // The final battle's name and time left under the plate, hidden on the other days.
+    GameObject* clock = MakeChild("FinalBattleClock", {0, -64, 0}, &line->GetTransform());
+    AddLabel(clock, "", 42, "body");
+    clock->AddComponent<FinalBattleClock>();
+}
+
+// What a practice round asks for, at the top centre under the HUD: above the balloons' way and
+// clear of the treasures and the score plate.
+void BuildPracticeHint(Transform* top) {
+    GameObject* o = MakeChild("PracticeHint", {0, -190, kHudZ}, top);
+    AddLabel(o, "", 48, "body");
+    o->AddComponent<PracticeHint>();
 }
 
 // The eight treasures at the top left, each on its slot; a stolen one leaves its slot empty.
@@ -150,6 +164,7 @@ void BuildInGame() {
     BuildPauseButton(top);
     BuildScoreLine(top);
     BuildTreasureRow(top);
+    BuildPracticeHint(top);
     BuildArrowButtons();
     BuildShopButton();
     // The gun at the bottom right: it shoots up and to the left.
