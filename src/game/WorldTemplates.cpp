@@ -140,8 +140,11 @@ GameObject* BuildWorld(const json& w, int id) {
     const json* sunValue = Reader().Object(w, "sun");
     const json sun = sunValue ? *sunValue : json::object();
     const std::string sunWhere = name + ".sun";
-    GameObject* sunObject = GameObject::Create("Sun");
+    // A night world's "sun" is its moon: the same path over the day, under its own name.
+    GameObject* sunObject = GameObject::Create(ReadText(sun, "name", sunWhere, "Sun"));
     sunObject->GetTransform().SetParent(&root->GetTransform(), false);
+    const Vector3 sunScale = ReadVector(sun, "scale", sunWhere, {1, 1, 1});
+    sunObject->GetTransform().SetLocalScale({sunScale.x, sunScale.y, 1});
     auto* sunSprite = sunObject->AddComponent<engine::Sprite>();
     sunSprite->SetSprite(ReadText(sun, "collection", sunWhere, "scenery"), ReadText(sun, "sprite", sunWhere, "sun"));
 
