@@ -193,7 +193,7 @@ void BuildKindColumn(GameObject* main, int kind, const ShopContent& c,
     emblem->isInteractive = false;
     icons[static_cast<std::size_t>(kind)] = emblem;
     const std::string& name = c.kinds[static_cast<std::size_t>(kind)].name;
-    Label(card, "Name", name.substr(0, name.find(' ')), {0, -82, -1}, 34, "body", kInkColor);
+    Label(card, "Name", name.substr(0, name.find(' ')), {0, -82, -1}, 42, "body", kInkColor);
     counts[static_cast<std::size_t>(kind)] = Label(card, "ArrowCount" + std::to_string(kind), "", {0, -128, -2}, 46);
 }
 
@@ -206,16 +206,16 @@ void BuildPack(GameObject* main, const ShopContent::Pack& pack, int number) {
     buy->price = pack.price;
     buy->amountLabel = Label(o, "AmountLabel", "", {0, 26, -1}, 48);
     // Filled in by the button when it wakes, after the template is built.
-    buy->priceLabel = PriceTag(o, {0, -34, -1}, 40, std::to_string(pack.price));
+    buy->priceLabel = PriceTag(o, {0, -34, -1}, 44, std::to_string(pack.price));
 }
 
 void BuildUpgrade(GameObject* main, int kind, const ShopContent& c, BasicSwitch* emblem) {
     GameObject* o = Child(std::string("Upgrade") + kKindNames[static_cast<std::size_t>(kind)],
                           {ColumnX(kind), kUpgradeY, -2}, main);
     AddSprite(o, kShop, "upgrade_off");
-    engine::TextLabel* caption = Label(o, "Caption", c.upgrade, {-20, 24, -1}, 38);
+    engine::TextLabel* caption = Label(o, "Caption", c.upgrade, {-20, 24, -1}, 42);
     engine::TextLabel* price =
-        PriceTag(o, {-20, -26, -1}, 36, engine::FormatNumber(c.upgradePrices[static_cast<std::size_t>(kind)], "N0"));
+        PriceTag(o, {-20, -26, -1}, 42, engine::FormatNumber(c.upgradePrices[static_cast<std::size_t>(kind)], "N0"));
     auto* upgrade = o->AddComponent<ButtonUpgradeArrows>();
     upgrade->imageNormal = "upgrade_off";
     upgrade->imageSelected = "upgrade_on";
@@ -237,7 +237,7 @@ B* Offer(GameObject* utility, const char* name, const char* image, const std::st
     GameObject* o = &offer->GetGameObject();
     count = Label(o, countName, "", {-128, -30, -2}, 40);
     Label(o, "Caption", caption, {50, 26, -1}, 40);
-    offer->theLabel = PriceTag(o, {50, -30, -1}, 36, engine::FormatNumber(price, "N0"));
+    offer->theLabel = PriceTag(o, {50, -30, -1}, 42, engine::FormatNumber(price, "N0"));
     return offer;
 }
 
@@ -271,7 +271,7 @@ GameObject* BuildShop() {
     auto* video = Button<ButtonFreeCoins>(utility, "ButtonFreeCoins", kShop, "offer_video", {320, kOfferY, -2});
     GameObject* videoObject = &video->GetGameObject();
     Label(videoObject, "Caption", c.freeCoins, {50, 26, -1}, 40);
-    engine::TextLabel* free = Label(videoObject, "FreeCoinsLabel", "", {50, -30, -1}, 34);
+    engine::TextLabel* free = Label(videoObject, "FreeCoinsLabel", "", {50, -30, -1}, 42);
     // Shown by the shop only while a video can be played.
     videoObject->SetActive(false);
 

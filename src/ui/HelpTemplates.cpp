@@ -382,7 +382,8 @@ GenericSlider* VolumeSlider(GameObject* parent, const std::string& name, const s
     GameObject* rail = Child("KnobRail", {-width / 2, 0, -1}, o);
     GameObject* knob = Child(knobName, {0, 0, 0}, rail);
     Picture(knob, kUi, "slider_knob");
-    knob->AddComponent<engine::BoxCollider>()->SetSize({90, 90, 1});
+    // Wider than its art: a fingertip's 40 pixels on a small phone.
+    knob->AddComponent<engine::BoxCollider>()->SetSize({110, 110, 1});
     knob->AddComponent<Knob>();
     auto* slider = o->AddComponent<GenericSlider>();
     slider->knobSprite = knob;
@@ -479,6 +480,9 @@ GameObject* BuildOptions() {
     rowLabel("BloodLabel", text("blood"), -300);
     GameObject* blood = Child("BloodSwitch", {-150, -300, -1}, root);
     Picture(blood, kUi, "switch_off");
+    // Taller than its art, for a fingertip on a small phone.
+    if (const auto* art = blood->GetComponent<engine::Sprite>())
+        blood->AddComponent<engine::BoxCollider>()->SetSize({art->Size().x, 110, 0.2f});
     auto* bloodSwitch = blood->AddComponent<ViolenceSwitch>();
     bloodSwitch->imageNormal = "switch_off";
     bloodSwitch->imageSelected = "switch_on";

@@ -195,7 +195,7 @@ engine::GameObject* BuildPausePanel() {
         BasicButton* button = row[i].make(root, row[i].name, {x, kRowY, -2});
         engine::GameObject* o = &button->GetGameObject();
         Icon(o, row[i].icon, {0, 6, -1});
-        engine::TextLabel* caption = Text(o, "Caption", Caption(kPause, row[i].name, row[i].caption), {0, -122, 0}, 44);
+        engine::TextLabel* caption = Text(o, "Caption", Caption(kPause, row[i].name, row[i].caption), {0, -124, 0}, 52);
         // A long caption ("ACHIEVEMENTS") is made smaller rather than run into its neighbours.
         constexpr float kCaptionWidth = kSpacing - 20;
         if (const float w = caption->RenderedSize().x; w > kCaptionWidth) {
