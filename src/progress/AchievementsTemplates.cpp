@@ -47,7 +47,7 @@ constexpr float kScrollWidth = 22;
 
 // The designer's title, else the built-in one.
 std::string Title() {
-    constexpr const char* kFallback = "ACHIEVEMENTS";
+    constexpr const char* kFallback = "AWARDS";
     const std::string path = engine::GamePaths::Content("panel_captions.json");
     const std::optional<std::string> text = ReadContentFile(path, 1 << 20);
     if (!text) return kFallback;

@@ -187,7 +187,7 @@ engine::GameObject* BuildPausePanel() {
         Round<ButtonHelpScreens>("ButtonHelpScreens", "icon_help", "HELP"),
         Round<ButtonCredits>("ButtonCredits", "icon_credits", "CREDITS"),
         Round<ButtonArrowShopPause>("ButtonArrowShopPause", "icon_shop", "SHOP"),
-        Round<ButtonAchievements>("ButtonAchievements", "icon_achievements", "ACHIEVEMENTS"),
+        Round<ButtonAchievements>("ButtonAchievements", "icon_achievements", "AWARDS"),
     };
     constexpr float kSpacing = 240, kRowY = -190;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -196,7 +196,7 @@ engine::GameObject* BuildPausePanel() {
         engine::GameObject* o = &button->GetGameObject();
         Icon(o, row[i].icon, {0, 6, -1});
         engine::TextLabel* caption = Text(o, "Caption", Caption(kPause, row[i].name, row[i].caption), {0, -124, 0}, 52);
-        // A long caption ("ACHIEVEMENTS") is made smaller rather than run into its neighbours.
+        // A caption longer than its slot is made smaller rather than run into its neighbours.
         constexpr float kCaptionWidth = kSpacing - 20;
         if (const float w = caption->RenderedSize().x; w > kCaptionWidth) {
             caption->size *= kCaptionWidth / w;

@@ -1,5 +1,6 @@
-// The panels' own words agree: the pause panel's achievements button says what the menu calls
-// them, and panel titles are in capitals like the rest ("PAUSED", "ACHIEVEMENTS", "GAME OVER").
+// The panels' own words agree: the pause panel's achievements button says what the achievements
+// panel calls itself, in a word short enough to read at 800x480 beside the other round buttons,
+// and panel titles are in capitals like the rest ("PAUSED", "AWARDS", "GAME OVER").
 
 #include "engine/GameObject.h"
 #include "engine/TextLabel.h"
@@ -27,8 +28,8 @@ TEST_F(PanelWordingTest, TheAchievementsAreCalledSoAndPanelTitlesAreCapitals) {
         const char* text;
     };
     for (const Case& c :
-         {Case{"PausePanel", "ButtonAchievements/Caption", "ACHIEVEMENTS"},
-          Case{"PausePanel", "Header/Title", "PAUSED"}, Case{"OptionsPanel", "Header/Title", "OPTIONS"}}) {
+         {Case{"PausePanel", "ButtonAchievements/Caption", "AWARDS"}, Case{"PausePanel", "Header/Title", "PAUSED"},
+          Case{"OptionsPanel", "Header/Title", "OPTIONS"}}) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.label);
         PanelsBase* panel = pm->ShowPanel(c.panel);
         ASSERT_NE(panel, nullptr);
