@@ -247,12 +247,13 @@ bool AlertDisplay::ShowAchievementBadge(const std::string& content, Color /*text
     }
     GameObject* badge = engine::Instantiate(theAchievementBadge, anchor);
     if (!badge) return false;
-    const Vector3 hidden{0, 60, kZ}, shown{0, -186, kZ};
+    const Vector3 hidden{0, kBadgeHiddenY, kZ}, shown{0, kBadgeShownY, kZ};
     badge->GetTransform().SetLocalPosition(hidden);
     engine::Transform* name = badge->GetTransform().Find("Label");
     engine::TextLabel* label = name ? name->GetGameObject().GetComponent<engine::TextLabel>() : nullptr;
     if (label) {
         label->SetText(content);
+        FitAchievementBadge(*badge);
     } else {
         // The medal still tells that something was reached.
         engine::Log::Warning("AlertDisplay: the badge has no \"Label\" for \"" + Readable(content) + "\"");

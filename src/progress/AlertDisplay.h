@@ -49,6 +49,12 @@ public:
     static constexpr float kFlashTime = 3.5f;
     /// Real seconds a badge stays on screen.
     static constexpr float kBadgeTime = 2.8f;
+    /// Where the badge's centre rests under the top anchor: its plate's top edge 227 units below
+    /// the top of the view, clear of the row of the pause button, the treasures and the score plate
+    /// with the final battle's clock under it, and of the practice hint.
+    static constexpr float kBadgeShownY = -292;
+    /// Where the badge waits before it slides down: its plate wholly above the view.
+    static constexpr float kBadgeHiddenY = 100;
     /// Real seconds the day title stays on screen.
     static constexpr float kDayTime = 2.2f;
 

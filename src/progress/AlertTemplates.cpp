@@ -3,9 +3,12 @@
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/SlicedSprite.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "util/SceneBuilding.h"
+
+#include <algorithm>
 
 namespace hamfall {
 
@@ -16,7 +19,7 @@ namespace {
 // crisp at the combos' peak and close to it at the flash's.
 constexpr float kAlertTextSize = 96;
 constexpr float kAlertOversize = 2;
-constexpr float kBadgeTextSize = 56;
+constexpr float kBadgeTextSize = 52;
 
 engine::TextLabel* WhiteText(engine::GameObject* o, float size) {
     auto* label = o->AddComponent<engine::TextLabel>();
@@ -37,21 +40,64 @@ engine::GameObject* BuildAlertLabel() {
     return root;
 }
 
-// The medal with the achievement's name to its right; the name's left edge is fixed so a long
-// name grows away from the medal instead of over it.
+// The badge's backing: the game's plate, cut so its rounded ends keep their shape at any width.
+constexpr float kPlateBorder = 54;
+constexpr float kPlateHeight = 130;
+// The medal sits inside the plate at its left, the name to its right.
+constexpr float kMedalScale = 0.8f;
+constexpr float kMedalWidth = 120 * kMedalScale;
+constexpr float kPlatePadding = 22;
+constexpr float kNameGap = 14;
+// The name's width before a device can render it: about this many line heights per letter.
+constexpr float kLetterWidth = 0.55f;
+
+// The plate with the medal and the achievement's name in ink on it, so the name reads over any
+// sky; FitAchievementBadge sizes the plate to the name.
 engine::GameObject* BuildAchievementBadge() {
     engine::GameObject* root = engine::GameObject::Create("AchievementBadge");
-    root->AddComponent<engine::Sprite>()->SetSprite("ui", "badge_on");
+    auto* plate = root->AddComponent<engine::SlicedSprite>();
+    plate->SetSprite("ui", "alert_plate");
+    plate->borderLeft = plate->borderRight = plate->borderTop = plate->borderBottom = kPlateBorder;
+    plate->dimensions = {kAchievementBadgeMaxWidth, kPlateHeight};
+    engine::GameObject* medal = engine::GameObject::Create("Medal");
+    medal->GetTransform().SetParent(&root->GetTransform(), false);
+    medal->GetTransform().SetLocalScale({kMedalScale, kMedalScale, 1});
+    medal->AddComponent<engine::Sprite>()->SetSprite("ui", "badge_on");
     engine::GameObject* name = engine::GameObject::Create("Label");
     name->GetTransform().SetParent(&root->GetTransform(), false);
-    name->GetTransform().SetLocalPosition({72, 4, -1});
-    engine::TextLabel* label = WhiteText(name, kBadgeTextSize);
+    auto* label = name->AddComponent<engine::TextLabel>();
+    label->font = "display";
+    label->size = kBadgeTextSize;
+    label->SetColor(kInkColor);
     label->anchor = engine::TextAnchor::MiddleLeft;
     label->alignment = engine::TextAlignment::Left;
+    FitAchievementBadge(*root);
     return root;
 }
 
 }  // namespace
+
+void FitAchievementBadge(engine::GameObject& badge) {
+    auto* plate = badge.GetComponent<engine::SlicedSprite>();
+    engine::Transform* medal = badge.GetTransform().Find("Medal");
+    engine::Transform* name = badge.GetTransform().Find("Label");
+    engine::TextLabel* label = name ? name->GetGameObject().GetComponent<engine::TextLabel>() : nullptr;
+    if (!plate || !medal || !label) return;
+    label->Commit();
+    float textWidth = label->RenderedSize().x;
+    if (textWidth <= 0)
+        textWidth =
+            static_cast<float>(engine::TextLabel::StripStyleCodes(label->Text()).size()) * label->size * kLetterWidth;
+    const float room = kAchievementBadgeMaxWidth - 2 * kPlatePadding - kMedalWidth - kNameGap;
+    // A name too long for the widest plate is drawn smaller instead of past the plate's end.
+    const float shrink = textWidth > room ? room / textWidth : 1;
+    name->SetLocalScale({shrink, shrink, 1});
+    const float width = std::max(kPlateHeight, 2 * kPlatePadding + kMedalWidth + kNameGap + textWidth * shrink);
+    plate->dimensions = {width, kPlateHeight};
+    const float left = -width / 2 + kPlatePadding;
+    medal->SetLocalPosition({left + kMedalWidth / 2, 2, -1});
+    name->SetLocalPosition({left + kMedalWidth + kNameGap, 2, -1});
+}
 
 void RegisterAlertTemplates() {
     if (!engine::Resources::Load(kAlertLabelPath)) engine::Resources::Register(kAlertLabelPath, BuildAlertLabel);

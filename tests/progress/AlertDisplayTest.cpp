@@ -1,5 +1,7 @@
 #include "progress/AlertDisplay.h"
 
+#include "app/InGameScene.h"
+
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/GameObject.h"
@@ -7,6 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/SlicedSprite.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "engine/Time.h"
@@ -16,14 +21,18 @@
 #include "game/IAlerts.h"
 #include "game/Pulse.h"
 #include "progress/AlertTemplates.h"
+#include "util/View.h"
 
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hamfall {
@@ -270,15 +279,15 @@ TEST_F(AlertDisplayTest, BadgesRunAlongsideTheMessagesInAQueueOfTheirOwn) {
     GameObject* badge = badges[0].object.Get();
     EXPECT_EQ(badges[0].text, "Sharpshooter");
     EXPECT_EQ(badge->GetTransform().Parent(), &tc->GetTransform());
-    EXPECT_EQ(badge->GetComponent<engine::Sprite>()->SpriteName(), "badge_on");
-    EXPECT_EQ(Local(badge), Vector3(0, 60, -290));
+    const Vector3 hidden{0, AlertDisplay::kBadgeHiddenY, -290}, shown{0, AlertDisplay::kBadgeShownY, -290};
+    EXPECT_EQ(Local(badge), hidden);
 
     Run(0.9);
-    EXPECT_EQ(Local(badge), Vector3(0, -186, -290));
+    EXPECT_EQ(Local(badge), shown);
     Run(1.1);  // 2.0 s: about to go back up
-    EXPECT_EQ(Local(badge), Vector3(0, -186, -290));
+    EXPECT_EQ(Local(badge), shown);
     Run(0.5);
-    EXPECT_GT(Local(badge).y, -186);
+    EXPECT_GT(Local(badge).y, shown.y);
     Run(3.5);
 
     badges = Named("AchievementBadge(Clone)");
@@ -438,7 +447,7 @@ TEST_F(AlertDisplayTest, TheHookAndTheAlertsServiceReachTheDisplayWhileItLives) 
     EXPECT_EQ(Named("Label(Clone)").size(), shown);
 }
 
-TEST_F(AlertDisplayTest, TheTemplatesAreAWhiteOutlinedTitleAndAMedalWithItsLabel) {
+TEST_F(AlertDisplayTest, TheTemplatesAreAWhiteOutlinedTitleAndAMedalWithItsLabelOnAPlate) {
     GameObject* label = engine::Instantiate(engine::Resources::Load(kAlertLabelPath));
     ASSERT_NE(label, nullptr);
     const auto* text = label->GetComponentInChildren<engine::TextLabel>();
@@ -450,10 +459,118 @@ TEST_F(AlertDisplayTest, TheTemplatesAreAWhiteOutlinedTitleAndAMedalWithItsLabel
 
     GameObject* badge = engine::Instantiate(engine::Resources::Load(kAchievementBadgePath));
     ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(badge->GetComponent<engine::Sprite>()->SpriteName(), "badge_on");
+    const auto* plate = badge->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->SpriteName(), "alert_plate");
+    engine::Transform* medal = badge->GetTransform().Find("Medal");
+    ASSERT_NE(medal, nullptr);
+    EXPECT_EQ(medal->GetGameObject().GetComponent<engine::Sprite>()->SpriteName(), "badge_on");
     engine::Transform* name = badge->GetTransform().Find("Label");
     ASSERT_NE(name, nullptr);
-    EXPECT_NE(name->GetGameObject().GetComponent<engine::TextLabel>(), nullptr);
+    const auto* ink = name->GetGameObject().GetComponent<engine::TextLabel>();
+    ASSERT_NE(ink, nullptr);
+    // Ink on the light plate: the name reads over any sky.
+    EXPECT_LT(ink->GetColor().r + ink->GetColor().g + ink->GetColor().b, 1);
+}
+
+// ---- The badge's place on the game screen ---------------------------------------------------------
+
+// The real game screen at a given shape, to hold the resting badge against the HUD's own art.
+class AlertPlaceTest : public testing::WorldTest {
+protected:
+    struct Rect {
+        float left, bottom, right, top;
+        bool Intersects(const Rect& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
+        Rect Union(const Rect& o) const {
+            return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
+        }
+    };
+    friend std::ostream& operator<<(std::ostream& out, const Rect& r) {
+        return out << "[" << r.left << ".." << r.right << " x " << r.bottom << ".." << r.top << "]";
+    }
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::Random::Reset();
+        engine::Audio::OpenSilent();
+        store = std::make_unique<testing::TempStore>("hamfall-alertplace");
+        RegisterInGameScene();
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        engine::Screen::SetSize(1920, 1080);
+        engine::Random::Reset();
+        store.reset();
+    }
+
+    // The world rectangle of a sprite's art, sliced or not.
+    static Rect Art(const GameObject& o) {
+        const auto* sprite = o.GetComponent<engine::Sprite>();
+        engine::Vector2 size = sprite ? sprite->Size() : engine::Vector2{0, 0};
+        if (const auto* sliced = dynamic_cast<const engine::SlicedSprite*>(sprite)) size = sliced->dimensions;
+        const Vector3 at = o.GetTransform().Position(), scale = o.GetTransform().LossyScale();
+        const float w = size.x * scale.x / 2, h = size.y * scale.y / 2;
+        return {at.x - w, at.y - h, at.x + w, at.y + h};
+    }
+    static Rect ArtOf(const std::string& name) {
+        GameObject* o = GameObject::Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? Art(*o) : Rect{0, 0, 0, 0};
+    }
+
+    std::unique_ptr<testing::TempStore> store;
+};
+
+TEST_F(AlertPlaceTest, TheRestingBadgeIsInsideTheViewAndClearOfTheHudAtEveryShape) {
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape s : {Shape{1920, 1080}, Shape{1280, 720}, Shape{800, 480}, Shape{2048, 1536}, Shape{1024, 768},
+                          Shape{2560, 1080}, Shape{2400, 1080}}) {
+        const std::string shape = std::to_string(s.width) + "x" + std::to_string(s.height);
+        engine::Screen::SetSize(s.width, s.height);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("_ingame")) << shape;
+        engine::World::Get().Step(0.02);
+
+        Rect treasures = ArtOf("TreasureSlot0");
+        for (int i = 1; i < 8; ++i) treasures = treasures.Union(ArtOf("TreasureSlot" + std::to_string(i)));
+        Rect score = ArtOf("ScorePlate");
+        // The final battle's clock line under the plate, as tall as its text, as wide as the plate.
+        if (GameObject* clock = GameObject::Find("FinalBattleClock")) {
+            const float y = clock->GetTransform().Position().y;
+            const float half = clock->GetComponent<engine::TextLabel>()->size / 2;
+            score = score.Union({score.left, y - half, score.right, y + half});
+        }
+        const Rect pause = ArtOf("ButtonPause");
+        const Rect view{0, 0, View::kWidth, static_cast<float>(View::TopEdge())};
+
+        AlertDisplay* display = AlertDisplay::GetInstance();
+        ASSERT_NE(display, nullptr) << shape;
+        display->DisplayAchievementBadge("Treasure Keeper");
+        for (int i = 0; i < 20; ++i) engine::World::Get().Step(0.05);  // a second: at rest
+
+        GameObject* badge = GameObject::Find("AchievementBadge(Clone)");
+        ASSERT_NE(badge, nullptr) << shape;
+        ASSERT_EQ(badge->GetTransform().LocalPosition().y, AlertDisplay::kBadgeShownY) << shape;
+        const Rect plate = Art(*badge);
+        const Rect medal = Art(badge->GetTransform().Find("Medal")->GetGameObject());
+        for (const auto& [what, r] : {std::pair{"plate", plate}, std::pair{"medal", medal}}) {
+            EXPECT_GE(r.left, view.left) << what << " " << r << " at " << shape;
+            EXPECT_LE(r.right, view.right) << what << " " << r << " at " << shape;
+            EXPECT_GE(r.bottom, view.bottom) << what << " " << r << " at " << shape;
+            EXPECT_LE(r.top, view.top) << what << " " << r << " at " << shape;
+        }
+        // The medal and the name sit on the plate.
+        EXPECT_TRUE(medal.left >= plate.left && medal.right <= plate.right && medal.bottom >= plate.bottom &&
+                    medal.top <= plate.top)
+            << medal << " on " << plate << " at " << shape;
+        const Rect whole = plate.Union(medal);
+        EXPECT_FALSE(whole.Intersects(score)) << whole << " over the score " << score << " at " << shape;
+        EXPECT_FALSE(whole.Intersects(treasures)) << whole << " over the treasures " << treasures << " at " << shape;
+        EXPECT_FALSE(whole.Intersects(pause)) << whole << " over the pause button " << pause << " at " << shape;
+    }
 }
 
 }  // namespace
