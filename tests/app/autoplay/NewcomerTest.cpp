@@ -1,10 +1,16 @@
 #include "app/autoplay/Newcomer.h"
 
+#include "app/autoplay/AutoPlayer.h"
 #include "app/autoplay/Carelessness.h"
+#include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Random.h"
 
+#include "support/WorldTest.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +143,36 @@ TEST(NewcomerPlayer, DrawsAPersonsReactionsPullsAndPausesTheSameForTheSameSeed) 
     }
     EXPECT_GT(shortPulls, 0);
     EXPECT_LT(shortPulls, 200) << "some pulls still turn the gun all the way";
+}
+
+using NewcomerSetting = testing::WorldTest;
+
+// The player is chosen from the environment as the skill is: "newcomer" plays one (and shops as
+// one), anything else is named in the log and leaves the player to its skill.
+TEST_F(NewcomerSetting, TheEnvironmentChoosesTheNewcomerAndAnUnknownPlayerIsLogged) {
+    struct Case {
+        const char* value;  // nullptr: not set
+        bool newcomer;
+        const char* logged;
+    };
+    for (const Case& c :
+         {Case{nullptr, false, "Autoplay: on, skill 1"}, Case{"newcomer", true, "Autoplay: on, a newcomer"},
+          Case{"expert", false, "Autoplay: HAMFALL_AUTOPLAY_PLAYER is not newcomer: expert; it plays by its skill"}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        engine::World::Reset();
+        if (c.value)
+            setenv("HAMFALL_AUTOPLAY_PLAYER", c.value, 1);
+        else
+            unsetenv("HAMFALL_AUTOPLAY_PLAYER");
+        engine::LogCapture log;
+        const AutoPlayer* player = AutoPlayer::Enable();
+        unsetenv("HAMFALL_AUTOPLAY_PLAYER");
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->playsNewcomer, c.newcomer);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(player->timesSecondTaps, !c.newcomer) << "a newcomer does not time second taps";
+        EXPECT_EQ(player->menus.buyBackFrom, c.newcomer ? 1 : 3) << "a newcomer buys back the first one gone";
+    }
 }
 
 }  // namespace
