@@ -425,6 +425,8 @@ TEST_F(Formation, WithoutAPigTemplateAFormationIsBuiltEmptyHandedWithALogLine) {
 
 TEST_F(Formation, ARisingFormationHangsTogetherAndCrossesTheViewInSixToNineSeconds) {
     Spawn* spawn = Spawner();
+    // At the balloons' own pace: the first days' gentler pace is theirs, not the formations'.
+    spawn->DayDefaults[0].speedMultiplier = 1;
     const float factor = spawn->GetSpeedMultiplier() * spawn->masterSpeedMultiplier;
     for (int number : {0, 5, 8, 18, 26}) {
         GameObject* root = Make(number, {1000, -150, -1});

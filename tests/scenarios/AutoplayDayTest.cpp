@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,35 @@ TEST_F(AutoplayDayTest, TheFirstDayPlayedToItsSummaryCountsItsScoreBalloonsPigsA
     EXPECT_EQ(day["coins"], gm["amountOfCoins"]);
     EXPECT_EQ(day["buys"], json::array()) << "a newcomer's first day has no shop";
     EXPECT_EQ(days[1]["ended"], false) << "the next day is not played yet";
+}
+
+// A person new to the game (the autoplayer with a person's reaction, aim error and pulls) wins
+// the first day and keeps all but one of its treasures, whatever its luck.
+TEST_F(AutoplayDayTest, ANewcomerWinsTheFirstDayLosingAtMostOneTreasure) {
+    // Its own settings: the launches inherit them.
+    struct Newcomer {
+        Newcomer() { setenv("HAMFALL_AUTOPLAY_PLAYER", "newcomer", 1); }
+        ~Newcomer() { unsetenv("HAMFALL_AUTOPLAY_PLAYER"); }
+    } newcomer;
+    for (const int seed : {2, 8}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Prepare({{PrefKeys::veryFirstRun, 1}});
+        // A day lost is played again: the run ends at the first summary or when time is up.
+        const Launch run =
+            Run("newcomer" + std::to_string(seed), Script(R"({"when": "NextDayPanel", "after": 0.05, "quit": true}
+)"),
+                "--autoplay --frames 9000 --seed " + std::to_string(seed));
+        ASSERT_EQ(run.exitCode, 0);
+        const json& player = run.dump["singletons"]["AutoPlayer"];
+        ASSERT_EQ(player["newcomer"], true) << "the setting chose the newcomer";
+        const json& days = player["days"];
+        ASSERT_FALSE(days.empty());
+        EXPECT_EQ(days[0]["day"], 1);
+        EXPECT_EQ(days[0]["ended"], true);
+        EXPECT_EQ(days[0]["won"], true) << days[0].dump();
+        EXPECT_LE(days[0]["treasuresStolen"].get<int>(), 1) << days[0].dump();
+        std::filesystem::remove_all(dir / "data");
+    }
 }
 
 }  // namespace

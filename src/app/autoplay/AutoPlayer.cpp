@@ -3,6 +3,7 @@
 #include "app/autoplay/AutoPlayPolicy.h"
 #include "app/autoplay/SkyReader.h"
 #include "combat/Balloon.h"
+#include "combat/BaseComplex.h"
 #include "combat/Fluffy.h"
 #include "combat/GunHandler.h"
 #include "engine/Fields.h"
@@ -20,8 +21,11 @@
 #include "util/View.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace hamfall {
 
@@ -36,6 +40,9 @@ constexpr float kReachAboveTop = 20;
 constexpr engine::Vector3 kQuietSpot{1000, 520, 0};
 constexpr float kTapDelay = 0.05f;
 constexpr float kDragonPause = 1.5f;
+// The newcomer leaves alone what is in the ground's corner or at the view's very edges.
+constexpr float kNewcomerLowest = 60;
+constexpr float kNewcomerMargin = 40;
 
 bool ShootingState(PlayState s) {
     return s == PlayState::PLAYING || s == PlayState::BOSS || s == PlayState::FINAL_BOSS ||
@@ -59,11 +66,30 @@ AutoPlayer* AutoPlayer::Enable() {
             engine::Log::Warning(std::string("Autoplay: HAMFALL_AUTOPLAY_SKILL is not a number from 0 to 1: ") + text +
                                  "; it plays well");
     }
-    engine::Log::Info(engine::Format("Autoplay: on, skill {0}", player->careless.skill));
+    if (const char* text = std::getenv("HAMFALL_AUTOPLAY_PLAYER"); text && *text) {
+        if (std::string(text) == "newcomer")
+            player->BecomeNewcomer();
+        else
+            engine::Log::Warning(std::string("Autoplay: HAMFALL_AUTOPLAY_PLAYER is not newcomer: ") + text +
+                                 "; it plays by its skill");
+    }
+    engine::Log::Info(player->playsNewcomer ? std::string("Autoplay: on, a newcomer")
+                                            : engine::Format("Autoplay: on, skill {0}", player->careless.skill));
     return player;
 }
 
 AutoPlayer* AutoPlayer::GetInstance() { return instance.Get(); }
+
+void AutoPlayer::BecomeNewcomer() {
+    playsNewcomer = true;
+    // It does not know the best moment for an upgraded arrow's second tap: any lift does it.
+    timesSecondTaps = false;
+    // It shops simply: a treasure back as soon as one is gone, then the arrows it is short of,
+    // nothing saved up for and no coins held back.
+    menus.buyBackFrom = 1;
+    menus.coinReserve = 0;
+    menus.upgradeAfterShots = std::numeric_limits<int>::max();
+}
 
 void AutoPlayer::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
@@ -125,6 +151,8 @@ bool AutoPlayer::PlayTheDay() {
     const float now = engine::Time::RealtimeSinceStartup();
     if (now < nextShot) return false;
 
+    if (playsNewcomer) return PlayAsNewcomer(*handle, gm->GetControl());
+
     const bool bossToCome = Spawn::GetInstance() && Spawn::GetInstance()->currentPlayState == PlayState::PLAYING;
     const std::array<int, kArrowKinds> ammo = aim.Usable(gm->GetAmmunition(), bossToCome, careless.skill);
     const engine::Vector3 gun = handle->GetTransform().Position();
@@ -160,6 +188,61 @@ bool AutoPlayer::PlayTheDay() {
     return true;
 }
 
+bool AutoPlayer::PlayAsNewcomer(engine::GameObject& handle, bool anywhere) {
+    // The sky as it looks: no arrows counted on their way, no speeds but what it watches.
+    const SkyReader::Sky sky = SkyReader::Read([](const engine::GameObject*) { return 0; });
+    const engine::Vector3 gun = handle.GetTransform().Position();
+    std::vector<Newcomer::Seen> seen;
+    std::vector<engine::GameObject*> objects;
+    for (const SkyReader::SeenBalloon& s : sky.balloons) {
+        const engine::Vector3 p = s.position;
+        if (s.hp <= 0 || p.y < kNewcomerLowest || p.y > sky.reachTop || p.x < kNewcomerMargin ||
+            p.x > AutoPlayPolicy::kViewWidth - kNewcomerMargin || !AutoPlayPolicy::InGunArc(gun, p))
+            continue;
+        engine::GameObject* object = s.shield ? s.shield : s.object;
+        const BaseComplex* formation = s.root->GetComponent<BaseComplex>();
+        Newcomer::Seen one;
+        one.id = (static_cast<std::uint64_t>(object->Id().generation) << 32) | object->Id().slot;
+        one.position = p;
+        one.boss = s.balloon->isBoss || s.balloon->isFinalBoss || (formation && formation->isBossComplex);
+        one.treasure = sky.carried.count(s.root) > 0;
+        one.pickup = s.balloon->isMagic;
+        seen.push_back(one);
+        objects.push_back(object);
+    }
+    const int pick = Newcomer::Choose(seen, newcomer.watch.id);
+    const float now = engine::Time::RealtimeSinceStartup();
+    const float gameNow = engine::Time::ScaledTime();
+    if (pick < 0) {
+        newcomer.watch = {};
+        return false;
+    }
+    const Newcomer::Seen& target = seen[static_cast<std::size_t>(pick)];
+    if (target.id != newcomer.watch.id) {
+        // A new target: it takes a moment to react, and watches it move meanwhile.
+        newcomer.watch = {target.id, target.position, gameNow, now + newcomer.Reaction(careless)};
+        return false;
+    }
+    if (now < newcomer.watch.readyAt) return false;
+    const float watched = gameNow - newcomer.watch.firstSeenAt;
+    const engine::Vector3 motion =
+        watched > 0 ? (target.position - newcomer.watch.firstSeen) * (1 / watched) : engine::Vector3{};
+    const engine::Vector3 at = newcomer.AimPoint(gun, target.position, motion, careless);
+    const engine::Vector3 start = anywhere ? engine::Vector3{gun.x - 200, gun.y + 200, 0} : gun;
+    const engine::Vector3 end =
+        anywhere ? at : AutoPlayPolicy::PullPoint(gun, at, false, newcomer.PullLength(careless));
+    gestures.Pull(start, end,
+                  engine::Format("newcomer's shot {0} at {1} {2}", objects[static_cast<std::size_t>(pick)]->Name(),
+                                 static_cast<int>(target.position.x), static_cast<int>(target.position.y)),
+                  newcomer.pullStepFrames);
+    // It looks again from the next sight on, as if anew: the watch restarts from here.
+    newcomer.watch.firstSeen = target.position;
+    newcomer.watch.firstSeenAt = gameNow;
+    nextShot = now + newcomer.Pause(careless);
+    stats.CountShot(GameManager::GetInstance()->GetCurrentArrowType());
+    return true;
+}
+
 bool AutoPlayer::WakeTheDragon() {
     Fluffy* dragon = Fluffy::GetInstance();
     engine::GameObject* shown = Gestures::FindActive("Cheerleader");
@@ -177,7 +260,8 @@ void AutoPlayer::ReportFields(engine::Fields& f) const {
     f("taps", gestures.taps)("lastAction", gestures.lastAction)("arrowSpeeds", aim.arrowSpeeds)(
         "arrowPowers", aim.arrowPowers)("thinkInterval", thinkInterval)("shotInterval", shotInterval)(
         "spareArrows", aim.spareArrows)("keptForBoss", aim.keptForBoss)("claims", aim.Claims())(
-        "skill", careless.skill)("timesSecondTaps", timesSecondTaps)("specialsInFlight", specials.InFlight());
+        "skill", careless.skill)("timesSecondTaps", timesSecondTaps)("specialsInFlight", specials.InFlight())(
+        "newcomer", playsNewcomer);
     stats.ReportFields(f);
 }
 

@@ -5,6 +5,7 @@
 #include "app/autoplay/DayStatistics.h"
 #include "app/autoplay/Gestures.h"
 #include "app/autoplay/MenuDriver.h"
+#include "app/autoplay/Newcomer.h"
 #include "app/autoplay/SpecialArrows.h"
 #include "engine/Component.h"
 
@@ -20,7 +21,9 @@ namespace hamfall {
 /// it beyond its reserve, and flies on the dragon's days. With a lower skill (the environment
 /// variable HAMFALL_AUTOPLAY_SKILL, 0 to 1) it plays as a careless player: its aim strays, it
 /// fires at anything without waiting for a clear line, keeps nothing back and buys what catches
-/// its eye. It reads the scene only as a player sees it and changes nothing but through
+/// its eye. With HAMFALL_AUTOPLAY_PLAYER=newcomer it plays as a person new to the game
+/// (Newcomer): it aims from the gun at what it sees, with a person's reaction, error and pulls,
+/// and shops simply. It reads the scene only as a player sees it and changes nothing but through
 /// touches. It lives across scene loads; `--autoplay` makes one, and the menu can use it as an
 /// attract mode. Its account of every day played is in the state dump (`days`).
 ///
@@ -38,6 +41,10 @@ public:
     /// Times the second taps of upgraded arrows (false: lets any lift of a finger do it).
     bool timesSecondTaps = true;
 
+    /// Plays as a newcomer (see Newcomer) instead of the good or careless player.
+    bool playsNewcomer = false;
+    Newcomer newcomer;
+
     Carelessness careless;
     Gestures gestures;
     DayStatistics stats;
@@ -48,6 +55,8 @@ public:
     /// The one autoplayer, made on first call and kept across scene loads.
     static AutoPlayer* Enable();
     static AutoPlayer* GetInstance();
+    /// Plays as a newcomer from now on, and shops as one.
+    void BecomeNewcomer();
 
     void Update() override;
     void OnDestroy() override;
@@ -56,6 +65,8 @@ public:
 
 private:
     bool PlayTheDay();
+    /// The newcomer's shot, once the gun is loaded and its pause is over; true when it acted.
+    bool PlayAsNewcomer(engine::GameObject& handle, bool anywhere);
     /// Touches the dragon when its sweep is worth it; true when it did.
     bool WakeTheDragon();
 

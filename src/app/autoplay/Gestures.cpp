@@ -65,12 +65,12 @@ bool Gestures::TapObject(const std::string& name) {
     return true;
 }
 
-void Gestures::Pull(engine::Vector3 start, engine::Vector3 end, std::string action) {
+void Gestures::Pull(engine::Vector3 start, engine::Vector3 end, std::string action, int stepFrames) {
     const engine::Vector3 middle{(start.x + end.x) / 2, (start.y + end.y) / 2, 0};
     steps.push_back({0, Step::Phase::DOWN, start});
-    steps.push_back({2, Step::Phase::MOVE, middle});
-    steps.push_back({2, Step::Phase::MOVE, end});
-    steps.push_back({2, Step::Phase::UP, end});
+    steps.push_back({stepFrames, Step::Phase::MOVE, middle});
+    steps.push_back({stepFrames, Step::Phase::MOVE, end});
+    steps.push_back({stepFrames, Step::Phase::UP, end});
     waitFrames = 0;
     lastAction = std::move(action);
 }

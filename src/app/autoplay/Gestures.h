@@ -29,8 +29,8 @@ public:
     void Tap(engine::Vector3 at, std::string action);
     /// Taps the active object named `name` (or its copy) if it takes touches; true when tapped.
     bool TapObject(const std::string& name);
-    /// Down at `start`, through the middle, to `end`, and up there.
-    void Pull(engine::Vector3 start, engine::Vector3 end, std::string action);
+    /// Down at `start`, through the middle, to `end`, and up there, `stepFrames` frames a step.
+    void Pull(engine::Vector3 start, engine::Vector3 end, std::string action, int stepFrames = 2);
 
 private:
     struct Step {

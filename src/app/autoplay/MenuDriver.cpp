@@ -33,8 +33,6 @@ constexpr int kMostPacksPerVisit = 8;
 constexpr float kShopPause = 0.4f;
 // A panel or question that moved less than this since the last look has come to rest.
 constexpr float kStillDistance = 0.5f;
-// Stolen treasures from which a treasure is bought back when the coins allow.
-constexpr int kBuyBackFrom = 3;
 // The shop's upgrade switches, by kind.
 constexpr std::array<const char*, kArrowKinds> kUpgradeButtons{"UpgradeNormal", "UpgradeDouble", "UpgradeFire",
                                                                "UpgradeMetal", "UpgradeHeavy"};
@@ -155,7 +153,7 @@ bool MenuDriver::HandleShop(float& nextThink) {
     }
     if (pick < 0) {
         const int reserve = static_cast<int>(std::lround(static_cast<float>(coinReserve) * careless.skill));
-        pick = AutoPlayPolicy::ChoosePurchase(view, shopWants, reserve, upgradeAfterShots, kBuyBackFrom);
+        pick = AutoPlayPolicy::ChoosePurchase(view, shopWants, reserve, upgradeAfterShots, buyBackFrom);
     }
     if (pick < 0 && !leftShort) {
         // Arrows a day wants that the wallet could not pay for: the player had to make do.

@@ -26,6 +26,8 @@ public:
     int coinReserve = 1000;
     /// A kind is worth its upgrade once this many of it have been fired.
     int upgradeAfterShots = 30;
+    /// Stolen treasures from which one is bought back when the coins allow.
+    int buyBackFrom = 3;
 
     MenuDriver(Gestures& gestures, Carelessness& careless, DayStatistics& stats);
 
