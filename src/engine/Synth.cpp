@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 namespace engine {
 
@@ -29,6 +28,27 @@ void Echo(const SynthRecipe::Echo& echo, std::vector<float>& x, int sampleRate, 
             if (pass == 1) s += static_cast<float>(echo.mix) * wet;
             at = at + 1 == delay ? 0 : at + 1;
         }
+    }
+}
+
+// Adds `head` fading in over `tail` fading out. Alike sides (a steady tone) would swell under an
+// equal-power fade and unalike ones (noise) would dip under a straight one, so the weights come
+// from a straight fade scaled by how alike the two are: the level goes straight from the tail's
+// to the head's.
+void CrossFade(const float* head, const float* tail, float* out, std::size_t fade) {
+    double headPower = 0, tailPower = 0, shared = 0;
+    for (std::size_t i = 0; i < fade; ++i) {
+        headPower += static_cast<double>(head[i]) * head[i];
+        tailPower += static_cast<double>(tail[i]) * tail[i];
+        shared += static_cast<double>(head[i]) * tail[i];
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double in = static_cast<double>(i) / static_cast<double>(fade), out0 = 1 - in;
+        const double power = in * in * headPower + out0 * out0 * tailPower + 2 * in * out0 * shared;
+        const double wanted = in * headPower + out0 * tailPower;
+        // Capped: sides near opposite phase (rare) dip rather than blow up.
+        const double scale = power > 1e-12 ? std::min(2.0, std::sqrt(wanted / power)) : 1.0;
+        out[i] += static_cast<float>(scale * (in * head[i] + out0 * tail[i]));
     }
 }
 
@@ -73,10 +93,7 @@ std::vector<float> Synth::Render(const SynthRecipe& recipe, int sampleRate) {
         if (!continuous.empty()) {
             // The head fades in while the tail rendered past the end fades out: the sample after
             // the loop's last is the one the layer would really have played next.
-            for (std::size_t i = 0; i < fade; ++i) {
-                const double w = (static_cast<double>(i) / static_cast<double>(fade)) * std::numbers::pi / 2;
-                out[i] += static_cast<float>(continuous[i] * std::sin(w) + continuous[total + i] * std::cos(w));
-            }
+            CrossFade(continuous.data(), continuous.data() + total, out.data(), fade);
             for (std::size_t i = fade; i < total; ++i) out[i] += continuous[i];
         }
         Echo(recipe.echo, out, sampleRate, true);

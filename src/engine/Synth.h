@@ -18,7 +18,7 @@ class SynthRecipe;
 class Synth {
 public:
     /// Bumped whenever a change makes the same recipe sound different, so old caches go unused.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     /// Samples from -1 to 1 at `sampleRate` (lower rates render faster, for checks).
     static std::vector<float> Render(const SynthRecipe& recipe, int sampleRate = AudioClip::kSampleRate);

@@ -139,6 +139,36 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"loop": true, "length": 1.5, "layers": [{"wave": "sine", "freq": 900, "duration": 0.3,
                      "env": {"a": 0.05, "r": 0.1}, "scatter": {"count": 12, "pitch": 4}}]})"}));
 
+struct CrossfadeCase {
+    const char* name;
+    const char* layers;
+};
+void PrintTo(const CrossfadeCase& c, std::ostream* os) { *os << c.name; }
+
+class SynthLoopCrossfade : public ::testing::TestWithParam<CrossfadeCase> {};
+
+// Where a loop's start is cross-faded with the sound rendered past its end, the level holds:
+// a steady tone (the two sides alike) must not swell, a noise (the two sides unalike) must not
+// dip, and a mix of both must do neither.
+TEST_P(SynthLoopCrossfade, KeepsTheLevelAcrossTheFade) {
+    const std::string recipe =
+        std::string(R"({"loop": true, "length": 2, "crossfade": 0.5, "layers": )") + GetParam().layers + "}";
+    const int rate = 8000;
+    const std::vector<float> x = RenderText(recipe, rate);
+    const std::size_t fade = rate / 2;
+    ASSERT_EQ(x.size(), 2u * rate);
+    // The fade against the same length of steady sound in the middle of the loop.
+    const float level = Rms(x, rate - fade / 2, rate + fade / 2);
+    EXPECT_NEAR(20 * std::log10(Rms(x, 0, fade) / level), 0, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Synth, SynthLoopCrossfade,
+    ::testing::Values(CrossfadeCase{"SteadyTone", R"([{"wave": "saw", "freq": 100, "filters": [{"freq": 600}]}])"},
+                      CrossfadeCase{"Noise", R"([{"wave": "noise", "filters": [{"freq": 600}]}])"},
+                      CrossfadeCase{"ToneOverNoise", R"([{"wave": "saw", "freq": 55, "filters": [{"freq": 300}]},
+                                                         {"wave": "noise", "gain": 0.3, "filters": [{"freq": 600}]}])"}));
+
 TEST(Synth, LoopEchoWrapsRound) {
     // A single blip at the start: its echoes are heard in a loop's tail and before the blip.
     const char* recipe = R"({"loop": true, "length": 1, "echo": {"delay": 0.3, "feedback": 0.5, "mix": 0.5},

@@ -477,5 +477,50 @@ TEST_F(GameAudioManagerList, EveryClipOfTheListSounds) {
     }
 }
 
+// A tune's loop point is heard as a bar line like any other: the half second before it and the
+// half second after it are equally loud, the two seconds either side differ no more than its
+// bars differ from one another, and its first beat does not jump above the level it follows.
+// (A tune whose last bar dies away and whose first bar starts full-on is heard restarting.)
+TEST_F(GameAudioManagerList, TheMusicLoopsRunOnAcrossTheirLoopPoint) {
+    constexpr int kRate = 22050;
+    constexpr double kSeamDb = 1.0;  // half-second windows either side of the loop point
+    constexpr double kHeadDb = 1.5;  // the first half second above the two seconds before it
+    auto rms = [](const std::vector<float>& x, std::ptrdiff_t from, std::ptrdiff_t to) {
+        const auto n = static_cast<std::ptrdiff_t>(x.size());
+        double sum = 0;
+        for (std::ptrdiff_t i = from; i < to; ++i) {
+            const double s = x[static_cast<std::size_t>(((i % n) + n) % n)];  // round the loop
+            sum += s * s;
+        }
+        return std::sqrt(sum / static_cast<double>(to - from));
+    };
+    auto dB = [](double a, double b) { return 20 * std::log10(a / b); };
+    std::set<std::string> tunes;
+    for (const engine::SynthBank::Entry& e : engine::SynthBank::Load(engine::GamePaths::Content("sounds.json"))) {
+        if (e.group != "MUSIC" || !e.recipe.value("loop", false)) continue;
+        SCOPED_TRACE(e.id);
+        tunes.insert(e.id);
+        const nlohmann::json& sequence = e.recipe.at("sequence");
+        const double bar = 60.0 / sequence.at("tempo").get<double>() * sequence.value("beatsPerBar", 4.0) * kRate;
+        const std::vector<float> x = engine::Synth::Render(*engine::SynthRecipe::Parse(e.recipe), kRate);
+        const auto n = static_cast<std::ptrdiff_t>(x.size());
+        const auto bars = static_cast<int>(std::lround(static_cast<double>(n) / bar));
+        ASSERT_GE(bars, 4);
+        auto barStart = [&](int k) { return static_cast<std::ptrdiff_t>(std::llround(k * bar)); };
+        double barToBar = 0;  // the mean loudness step from one bar to the next inside the loop
+        for (int k = 0; k + 1 < bars; ++k)
+            barToBar += std::fabs(dB(rms(x, barStart(k + 1), barStart(k + 2)), rms(x, barStart(k), barStart(k + 1))));
+        barToBar /= bars - 1;
+        const std::ptrdiff_t half = kRate / 2, two = 2 * kRate;
+        EXPECT_LT(std::fabs(dB(rms(x, n, n + half), rms(x, n - half, n))), kSeamDb)
+            << "the last half second against the first";
+        EXPECT_LE(std::fabs(dB(rms(x, n, n + two), rms(x, n - two, n))), std::max(barToBar, 0.25))
+            << "the last two seconds against the first";
+        EXPECT_LT(dB(rms(x, 0, half), rms(x, n - two, n)), kHeadDb)
+            << "the first half second against the last two seconds";
+    }
+    EXPECT_EQ(tunes, (std::set<std::string>{"BOSS_FIGHT", "INTROMUSIC", "MENUMUSIC"}));
+}
+
 }  // namespace
 }  // namespace hamfall
