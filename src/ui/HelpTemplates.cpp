@@ -21,6 +21,7 @@
 #include "ui/Knob.h"
 #include "ui/MainMenuHelpScreens.h"
 #include "ui/OptionsPanel.h"
+#include "ui/PanelTitle.h"
 #include "ui/PointingHand.h"
 #include "ui/ViolenceSwitch.h"
 #include "util/ContentFile.h"
@@ -248,10 +249,7 @@ engine::TextLabel* Body(GameObject* parent, const std::vector<std::string>& line
 void Header(GameObject* parent, const std::string& title, Vector3 local) {
     GameObject* header = Child("Header", local, parent);
     Picture(header, kUi, "panel_header");
-    engine::TextLabel* label = Label(header, "Title", title, {0, 6, -1}, 78, "display", Color::White());
-    label->outlineWidth = 78 * 0.08f;
-    label->outlineColor = kInkColor;
-    label->Commit();
+    PanelTitle::Create(header, title, {0, 6, -1}, PanelTitle::kRibbonRoom);
 }
 
 // The green round button with a tick.
