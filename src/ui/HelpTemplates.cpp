@@ -1,5 +1,6 @@
 #include "ui/HelpTemplates.h"
 
+#include "combat/DragonTemplates.h"
 #include "engine/BoxCollider.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -327,6 +328,37 @@ void PictureGun(GameObject* picture, const AimPose& pose) {
     PictureHand(picture, pose.fingertip, pose.handAngle, pose.scale * kHandPerGun);
 }
 
+// ---- The game's dragon in the help pictures ------------------------------------------------------
+
+// A help picture that shows Fluffy draws him with the frames of play over a scene left empty for
+// him (in the picture's units, from its centre), so there is one dragon wherever he appears.
+struct DragonPose {
+    const char* illustration;
+    const char* frame;
+    Vector3 at;
+    float scale;
+    // A finger touching him, over the picture's touch ring, when `touched`.
+    bool touched = false;
+    Vector3 fingertip{};
+    float handAngle = 0;
+};
+
+constexpr DragonPose kDragonPoses[] = {
+    // Standing on the grass in the middle, pleased to meet you.
+    {"help_dragon", "fluffy_happy_1", {0, -18, -0.2f}, 1.12f},
+    // Low on the right as in play, mouth open for the fly coming in from the left.
+    {"help_flies", "fluffy_eat_1", {150, -52, -0.2f}, 0.86f},
+    // Low on the right, breathing the sweep up to the left as play fires it, touched from below.
+    {"help_dragon_fire", "fluffy_fire_3", {150, -78, -0.2f}, 0.74f, true, {180, -100, 0}, -80},
+};
+
+void PictureDragon(GameObject* picture, const DragonPose& pose) {
+    GameObject* dragon = Child("PictureDragon", pose.at, picture);
+    dragon->GetTransform().SetLocalScale({pose.scale, pose.scale, 1});
+    Picture(dragon, kDragonCollection, pose.frame);
+    if (pose.touched) PictureHand(picture, pose.fingertip, pose.handAngle, 0.45f);
+}
+
 // Illustrations inside a box of `width` × `height` centred on `local`: one large, two stacked,
 // three as two over one.
 void Illustrations(GameObject* parent, const std::vector<std::string>& names, Vector3 local, float width,
@@ -356,6 +388,8 @@ void Illustrations(GameObject* parent, const std::vector<std::string>& names, Ve
         Picture(o, kIllustrations, names[i]);
         for (const AimPose& pose : kAimPoses)
             if (names[i] == pose.illustration) PictureGun(o, pose);
+        for (const DragonPose& pose : kDragonPoses)
+            if (names[i] == pose.illustration) PictureDragon(o, pose);
     }
 }
 
