@@ -320,8 +320,8 @@ GameObject* BuildQuestion(const std::string& name, const std::string& title, con
     engine::TextLabel* body = Label(root, "Label", Wrapped(text, 40), {0, bodyY, -1}, 46, "body", kInkColor);
     body->lineSpacing = 0.15f;
     body->Commit();
-    // No ribbon on a question: the title has the frame's width inside its border.
-    PanelTitle::Create(root, title, {0, 255, -1}, 1240 - 2 * 100);
+    // No ribbon on a question: the title keeps clear of the frame by a border and a margin.
+    PanelTitle::Create(root, title, {0, 255, -1}, 1240 - 2 * 170);
     if (!price.empty()) {
         GameObject* tag = Child("Price", {0, -110, -1}, root);
         engine::TextLabel* p = PriceTag(tag, {0, 0, 0}, 50, price);
