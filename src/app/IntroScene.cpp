@@ -1,6 +1,7 @@
 #include "app/IntroScene.h"
 
 #include "app/SceneBase.h"
+#include "combat/DragonTemplates.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
@@ -10,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "game/IntroScript.h"
+#include "game/ParentColor.h"
 #include "game/ScreenAnchor.h"
 #include "ui/ButtonSkipIntro.h"
 #include "util/ContentFile.h"
@@ -38,6 +40,37 @@ constexpr double kMaxTransform = 60;
 // Top right, a thumb's width in from the corner.
 constexpr engine::Vector3 kSkipPosition{900, -110, -60};
 
+// Fluffy in the story's pictures, drawn with his frames of play over art left empty for him (in
+// the picture's units from its centre, turned by `turn` degrees), so he is the dragon the player
+// then meets in play.
+struct DragonInPicture {
+    const char* picture;
+    const char* frame;
+    engine::Vector3 at;
+    float scale;
+    float turn;
+};
+
+constexpr DragonInPicture kDragonInPictures[] = {
+    {"intro_1", "fluffy_smile_1", {234, -52, -0.2f}, 0.36f, -8},  // asleep in the hammock
+    {"intro_5", "fluffy_fire_1", {124, -114, -0.2f}, 0.66f, 0},   // huffing at the empty shelf
+    {"intro_6", "fluffy_vhappy_2", {214, 76, -0.2f}, 0.5f, 8},    // glad of the gun
+    {"intro_7", "fluffy_idle_1", {-46, -174, -0.2f}, 0.36f, 0},   // by the gun, as in play
+    {"intro_8", "fluffy_cheer_1", {14, -34, -0.2f}, 0.44f, -10},  // cheering with the hero
+};
+
+void AddDragon(GameObject* picture, const std::string& id) {
+    for (const DragonInPicture& d : kDragonInPictures) {
+        if (id != d.picture) continue;
+        GameObject* dragon = MakeChild("IntroDragon", d.at, &picture->GetTransform());
+        dragon->GetTransform().SetLocalScale({d.scale, d.scale, 1});
+        dragon->GetTransform().SetLocalEulerAngles({0, 0, d.turn});
+        dragon->AddComponent<engine::Sprite>()->SetSprite(kDragonCollection, d.frame);
+        // The last picture fades to black at the end, and he with it.
+        dragon->AddComponent<ParentColor>();
+    }
+}
+
 void RegisterPictures(const std::vector<IntroImage>& images) {
     for (const IntroImage& image : images) {
         const std::string path = IntroTemplatePath(image.id);
@@ -47,6 +80,7 @@ void RegisterPictures(const std::vector<IntroImage>& images) {
             auto* sprite = picture->AddComponent<engine::Sprite>();
             sprite->SetSprite(kCollection, id);
             if (sprite->SpriteId() < 0) engine::Log::Warning("Intro picture '" + id + "' has no art yet");
+            AddDragon(picture, id);
             return picture;
         });
     }

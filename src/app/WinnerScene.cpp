@@ -1,6 +1,7 @@
 #include "app/WinnerScene.h"
 
 #include "app/SceneBase.h"
+#include "combat/DragonTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
 #include "engine/Log.h"
@@ -41,6 +42,10 @@ constexpr float kLongestRoll = EndScroller::kEndY - 768 - 200;
 // Top right, under the top of the screen: clear of the credits rolling up the middle and of
 // the heroes at the bottom of the picture.
 constexpr Vector3 kMenuButtonPosition{790, -100, -60};
+// Fluffy on the hill beside the hero, in front of the picture (from its centre): drawn with his
+// frames of play so he is the dragon the player knows.
+constexpr Vector3 kDragonPosition{850, -335, kPictureZ - 10};
+constexpr float kDragonScale = 0.8f;
 
 engine::TextLabel* Label(Transform* parent, const std::string& text, Vector3 local, const std::string& font, float size,
                          Color color) {
@@ -93,6 +98,9 @@ void BuildWinner() {
     MakeChild("WinnerPicture", {0, 0, kPictureZ}, middle ? &middle->GetTransform() : nullptr)
         ->AddComponent<engine::Sprite>()
         ->SetSprite("intro", "winner");
+    GameObject* dragon = MakeChild("WinnerDragon", kDragonPosition, middle ? &middle->GetTransform() : nullptr);
+    dragon->GetTransform().SetLocalScale({kDragonScale, kDragonScale, 1});
+    dragon->AddComponent<engine::Sprite>()->SetSprite(kDragonCollection, "fluffy_vhappy_2");
 
     const EndCredits credits = LoadEndCredits(engine::GamePaths::Content("endcredits.json"));
     CreateCredits(credits);

@@ -180,7 +180,7 @@ bool TextLabel::LookChanged() const {
     // Field by field, without building anything: labels are asked on every drawn frame.
     return font != committed.font || size != committed.size || lineSpacing != committed.lineSpacing ||
            outlineWidth != committed.outlineWidth || alignment != committed.alignment ||
-           outlineColor != committed.outlineColor || text != committed.text;
+           outlineColor != committed.outlineColor || capitals != committed.capitals || text != committed.text;
 }
 
 Vector2 TextLabel::RenderedSize() const {
@@ -193,13 +193,17 @@ void TextLabel::Commit() {
     const float scale = Graphics::RasterScale();
     // Also when the last look made no image (nothing but style codes): nothing to redo.
     if (scale == committedScale && !LookChanged()) return;
-    committed = {font, size, lineSpacing, outlineWidth, alignment, outlineColor, text};
+    committed = {font, size, lineSpacing, outlineWidth, alignment, outlineColor, capitals, text};
     committedScale = scale;
     image.reset();
     const int pixels = std::max(4, static_cast<int>(std::lround(size * scale)));
     TTF_Font* f = OpenFont(font, pixels);
     if (!f) return;
-    const auto lines = Parse(text);
+    std::string shown = text;
+    if (capitals)
+        for (char& ch : shown)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const auto lines = Parse(shown);
     const int outline = std::max(0, static_cast<int>(std::lround(outlineWidth * scale)));
     // Styles carry an outline of their own, about a twelfth of the line.
     const int styleOutline = std::max(1, pixels / 12);

@@ -52,6 +52,9 @@ public:
     /// An outline in the plain colour's style, in world units (0: none).
     float outlineWidth = 0;
     Color outlineColor = Color::Black();
+    /// Drawn in capitals (the letters a to z), whatever case the text has: a look, so the text
+    /// itself stays as it was given.
+    bool capitals = false;
 
     const std::string& Text() const { return text; }
     void SetText(std::string value);
@@ -84,6 +87,7 @@ private:
         float size = 0, lineSpacing = 0, outlineWidth = 0;
         TextAlignment alignment = TextAlignment::Center;
         Color outlineColor;
+        bool capitals = false;
         std::string text;
     };
     Look committed;

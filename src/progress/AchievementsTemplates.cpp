@@ -12,6 +12,7 @@
 #include "progress/AchievementItem.h"
 #include "progress/AchievementsPanel.h"
 #include "ui/ButtonHideAchievements.h"
+#include "ui/PanelTitle.h"
 #include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
@@ -99,7 +100,8 @@ GameObject* BuildPanel() {
 
     GameObject* band = MakeChild("Header", {0, kBandY, -6}, t);
     AddSprite(band, kArt, "header");
-    AddLabel(MakeChild("Title", {0, 4, -1}, &band->GetTransform()), Title(), 84, "display", engine::Color::White());
+    // Clear of the count on the right, and as far from the centre on the left.
+    PanelTitle::Create(band, Title(), {0, 4, -1}, 2 * (kCountX - 100));
     // The count of reached ones, between the title and the right-hand star.
     engine::TextLabel* count = AddLabel(MakeChild("ReachedCount", {kCountX, 2, -1}, &band->GetTransform()), "", 44,
                                         "display", engine::Color::White());

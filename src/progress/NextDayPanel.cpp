@@ -15,6 +15,7 @@
 #include "progress/AchievementManager.h"
 #include "ui/BasicButton.h"
 #include "ui/PanelManager.h"
+#include "ui/PanelTitle.h"
 
 #include <cmath>
 #include <string>
@@ -81,7 +82,7 @@ void NextDayPanel::Awake() {
 
     if (engine::TextLabel* title = titleLabel.Get()) {
         title->SetText("stats for day " + std::to_string((gm ? gm->GetDayCount() : 0) + 1) + "/40");
-        title->Commit();
+        PanelTitle::Apply(*title, PanelTitle::kRibbonRoom);
     }
 
     if (gm) {

@@ -18,6 +18,7 @@
 #include "ui/ConfirmNo.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/ConfirmYes.h"
+#include "ui/PanelTitle.h"
 #include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
@@ -250,7 +251,7 @@ GameObject* BuildShop() {
     frame->borderLeft = frame->borderRight = frame->borderTop = frame->borderBottom = 120;
     GameObject* header = Child("Header", {0, 640, -1}, root);
     AddSprite(header, kUi, "panel_header");
-    Label(header, "Title", c.title, {0, 0, -1}, 84, "display", kInkColor);
+    PanelTitle::Create(header, c.title, {0, 6, -1}, PanelTitle::kRibbonRoom);
 
     GameObject* counter = Child("CoinCounter", {700, 520, -1}, root);
     AddSprite(counter, kShop, "coin_counter");
@@ -319,7 +320,8 @@ GameObject* BuildQuestion(const std::string& name, const std::string& title, con
     engine::TextLabel* body = Label(root, "Label", Wrapped(text, 40), {0, bodyY, -1}, 46, "body", kInkColor);
     body->lineSpacing = 0.15f;
     body->Commit();
-    Label(root, "Title", title, {0, 255, -1}, 62, "display", kInkColor);
+    // No ribbon on a question: the title keeps clear of the frame by a border and a margin.
+    PanelTitle::Create(root, title, {0, 255, -1}, 1240 - 2 * 170);
     if (!price.empty()) {
         GameObject* tag = Child("Price", {0, -110, -1}, root);
         engine::TextLabel* p = PriceTag(tag, {0, 0, 0}, 50, price);

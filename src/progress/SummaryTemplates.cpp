@@ -16,6 +16,7 @@
 #include "ui/ButtonRestartGameOver.h"
 #include "ui/ButtonRestartNextDay.h"
 #include "ui/PanelTemplates.h"
+#include "ui/PanelTitle.h"
 #include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
 
@@ -52,7 +53,7 @@ void Frame(GameObject* root, engine::Vector2 size) {
 engine::TextLabel* Header(GameObject* root, const char* ribbon, const std::string& title, float y) {
     GameObject* header = MakeChild("Header", {0, y, -1}, &root->GetTransform());
     AddSprite(header, kArt, ribbon);
-    return AddLabel(MakeChild("Title", {0, 4, -1}, &header->GetTransform()), title, 72);
+    return PanelTitle::Create(header, title, {0, 4, -1}, PanelTitle::kRibbonRoom);
 }
 
 engine::TextLabel* InkText(GameObject* parent, const std::string& name, const std::string& text, Vector3 local,

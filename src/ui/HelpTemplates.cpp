@@ -1,5 +1,6 @@
 #include "ui/HelpTemplates.h"
 
+#include "combat/DragonTemplates.h"
 #include "engine/BoxCollider.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -21,6 +22,7 @@
 #include "ui/Knob.h"
 #include "ui/MainMenuHelpScreens.h"
 #include "ui/OptionsPanel.h"
+#include "ui/PanelTitle.h"
 #include "ui/PointingHand.h"
 #include "ui/ViolenceSwitch.h"
 #include "util/ContentFile.h"
@@ -248,10 +250,7 @@ engine::TextLabel* Body(GameObject* parent, const std::vector<std::string>& line
 void Header(GameObject* parent, const std::string& title, Vector3 local) {
     GameObject* header = Child("Header", local, parent);
     Picture(header, kUi, "panel_header");
-    engine::TextLabel* label = Label(header, "Title", title, {0, 6, -1}, 78, "display", Color::White());
-    label->outlineWidth = 78 * 0.08f;
-    label->outlineColor = kInkColor;
-    label->Commit();
+    PanelTitle::Create(header, title, {0, 6, -1}, PanelTitle::kRibbonRoom);
 }
 
 // The green round button with a tick.
@@ -290,6 +289,29 @@ constexpr AimPose kAimPoses[] = {
     {"help_aim_drag", {120, -100, 0}, 0.62f, 330, 0, {-27, -15, 0}, -135},
 };
 
+// The options' and the practice's small pictures of the two modes, in the same poses on their
+// plates (mode 0, then mode 1): their dotted flights start at these muzzles too.
+constexpr AimPose kControlModePoses[] = {
+    {"control_mode_drag", {40, -40, 0}, 0.3f, 325, 50, {78, -40, 0}, -90},
+    {"control_mode_aim", {40, -40, 0}, 0.3f, 326, 0, {-54, 23, 0}, -135},
+};
+
+// The hand keeps to the gun's size, as in the largest pictures.
+constexpr float kHandPerGun = 0.45f / 0.62f;
+
+// The pointing hand over a picture, its fingertip at `fingertip`, turned by `angle` degrees.
+void PictureHand(GameObject* picture, Vector3 fingertip, float angle, float scale) {
+    // The hand sprite's fingertip is at its lower left corner.
+    constexpr float kTipX = -90, kTipY = -90;
+    const float a = angle * engine::Mathf::Deg2Rad;
+    const Vector3 tip{(kTipX * std::cos(a) - kTipY * std::sin(a)) * scale,
+                      (kTipX * std::sin(a) + kTipY * std::cos(a)) * scale, 0};
+    GameObject* hand = Child("PictureHand", {fingertip.x - tip.x, fingertip.y - tip.y, -0.5f}, picture);
+    hand->GetTransform().SetLocalScale({scale, scale, 1});
+    hand->GetTransform().SetLocalEulerAngles({0, 0, angle});
+    Picture(hand, kUi, "pointing_hand");
+}
+
 // The gun as play builds it (the same sprites and offsets), without anything that makes it work,
 // and named apart so the game's lookups never find it.
 void PictureGun(GameObject* picture, const AimPose& pose) {
@@ -303,15 +325,38 @@ void PictureGun(GameObject* picture, const AimPose& pose) {
     Picture(Child("PictureGunArrow", {-102, 64, -0.1f}, gun), kCombat, "arrow_normal")->flipX = true;
     Picture(Child("PictureGunBody", {0, 64, -0.2f}, gun), kCombat, "gun_body")->flipX = true;
     Picture(Child("PictureGunHandle", {pose.handle, 64, -0.3f}, gun), kCombat, "gun_handle");
-    // The hand sprite's fingertip is at its lower left corner.
-    constexpr float kHandScale = 0.45f, kTipX = -90, kTipY = -90;
-    const float a = pose.handAngle * engine::Mathf::Deg2Rad;
-    const Vector3 tip{(kTipX * std::cos(a) - kTipY * std::sin(a)) * kHandScale,
-                      (kTipX * std::sin(a) + kTipY * std::cos(a)) * kHandScale, 0};
-    GameObject* hand = Child("PictureHand", {pose.fingertip.x - tip.x, pose.fingertip.y - tip.y, -0.5f}, picture);
-    hand->GetTransform().SetLocalScale({kHandScale, kHandScale, 1});
-    hand->GetTransform().SetLocalEulerAngles({0, 0, pose.handAngle});
-    Picture(hand, kUi, "pointing_hand");
+    PictureHand(picture, pose.fingertip, pose.handAngle, pose.scale * kHandPerGun);
+}
+
+// ---- The game's dragon in the help pictures ------------------------------------------------------
+
+// A help picture that shows Fluffy draws him with the frames of play over a scene left empty for
+// him (in the picture's units, from its centre), so there is one dragon wherever he appears.
+struct DragonPose {
+    const char* illustration;
+    const char* frame;
+    Vector3 at;
+    float scale;
+    // A finger touching him, over the picture's touch ring, when `touched`.
+    bool touched = false;
+    Vector3 fingertip{};
+    float handAngle = 0;
+};
+
+constexpr DragonPose kDragonPoses[] = {
+    // Standing on the grass in the middle, pleased to meet you.
+    {"help_dragon", "fluffy_happy_1", {0, -18, -0.2f}, 1.12f},
+    // Low on the right as in play, mouth open for the fly coming in from the left.
+    {"help_flies", "fluffy_eat_1", {150, -52, -0.2f}, 0.86f},
+    // Low on the right, breathing the sweep up to the left as play fires it, touched from below.
+    {"help_dragon_fire", "fluffy_fire_3", {150, -78, -0.2f}, 0.74f, true, {180, -100, 0}, -80},
+};
+
+void PictureDragon(GameObject* picture, const DragonPose& pose) {
+    GameObject* dragon = Child("PictureDragon", pose.at, picture);
+    dragon->GetTransform().SetLocalScale({pose.scale, pose.scale, 1});
+    Picture(dragon, kDragonCollection, pose.frame);
+    if (pose.touched) PictureHand(picture, pose.fingertip, pose.handAngle, 0.45f);
 }
 
 // Illustrations inside a box of `width` × `height` centred on `local`: one large, two stacked,
@@ -343,6 +388,8 @@ void Illustrations(GameObject* parent, const std::vector<std::string>& names, Ve
         Picture(o, kIllustrations, names[i]);
         for (const AimPose& pose : kAimPoses)
             if (names[i] == pose.illustration) PictureGun(o, pose);
+        for (const DragonPose& pose : kDragonPoses)
+            if (names[i] == pose.illustration) PictureDragon(o, pose);
     }
 }
 
@@ -353,14 +400,15 @@ GenericRadioGroup* ControlModes(GameObject* parent, Vector3 local, float spacing
                                 const std::vector<std::string>& captions) {
     GameObject* g = Child("ControlModeGroup", local, parent);
     auto* group = g->AddComponent<GenericRadioGroup>();
-    static const char* const kSprites[] = {"control_mode_drag", "control_mode_aim"};
     for (int i = 0; i < 2; ++i) {
         GameObject* o = Child("ControlMode" + std::to_string(i), {(i - 0.5f) * spacing, 0, 0}, g);
         o->GetTransform().SetLocalScale({scale, scale, 1});
-        Picture(o, kUi, kSprites[i]);
+        const AimPose& pose = kControlModePoses[i];
+        Picture(o, kUi, pose.illustration);
+        PictureGun(o, pose);
         auto* b = o->AddComponent<GenericRadioButton>();
-        b->radioNormal = kSprites[i];
-        b->radioSelected = std::string(kSprites[i]) + "_selected";
+        b->radioNormal = pose.illustration;
+        b->radioSelected = std::string(pose.illustration) + "_selected";
         b->disabled = false;
         group->Buttons.push_back(b);
         if (i < static_cast<int>(captions.size()))

@@ -20,6 +20,7 @@
 #include "ui/ConfirmNo.h"
 #include "ui/ConfirmPanel.h"
 #include "ui/ConfirmYes.h"
+#include "ui/PanelTitle.h"
 #include "ui/PausePanel.h"
 #include "util/ContentFile.h"
 #include "util/SceneBuilding.h"
@@ -174,7 +175,7 @@ engine::GameObject* BuildPausePanel() {
     Frame(Child("Frame", {0, 0, 0}, root), "panel", {1400, 900}, 100, 100, 100, 110);
     engine::GameObject* header = Child("Header", {0, 420, -1}, root);
     header->AddComponent<engine::Sprite>()->SetSprite("ui", "panel_header");
-    Text(header, "Title", Caption(kPause, "Title", "PAUSED"), {0, 0, -1}, 90);
+    PanelTitle::Create(header, Caption(kPause, "Title", "PAUSED"), {0, 6, -1}, PanelTitle::kRibbonRoom);
 
     // Playing on first, then the two ways out of the day.
     WideButton<ButtonBackToGame>(root, "ButtonBackToGame", "green", "icon_resume", "RESUME", {0, 215, -2});

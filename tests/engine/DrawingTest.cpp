@@ -186,6 +186,27 @@ TEST_F(DrawingTest, StyleCodesAreNeverDrawnAndColourTheTextAfterThem) {
     EXPECT_EQ(codesOnly->RenderedSize().x, 0);
 }
 
+TEST_F(DrawingTest, CapitalsAreDrawnWhileTheTextKeepsItsCase) {
+    auto label = [](const char* text, bool capitals) {
+        auto* t = GameObject::Create("Label")->AddComponent<TextLabel>();
+        t->size = 100;
+        t->capitals = capitals;
+        t->SetText(text);
+        t->Commit();
+        return t;
+    };
+    TextLabel* upper = label("^1STATS FOR 1/40", false);
+    TextLabel* shown = label("^1stats FOR 1/40", true);
+    TextLabel* lower = label("^1stats for 1/40", false);
+    EXPECT_EQ(shown->Text(), "^1stats FOR 1/40");
+    EXPECT_FLOAT_EQ(shown->RenderedSize().x, upper->RenderedSize().x);
+    EXPECT_NE(lower->RenderedSize().x, upper->RenderedSize().x);
+    // Turning the look off draws the text's own case again.
+    lower->capitals = true;
+    lower->Commit();
+    EXPECT_FLOAT_EQ(lower->RenderedSize().x, upper->RenderedSize().x);
+}
+
 TEST_F(DrawingTest, AnimatedSpriteRaisesFrameEventsAndStopsOnTheLastFrameOfAOnceClip) {
     GameObject* o = GameObject::Create("Blinker");
     auto* a = o->AddComponent<AnimatedSprite>();

@@ -6,6 +6,7 @@
 #include "app/MenuScene.h"
 #include "app/StartupScene.h"
 #include "app/WinnerScene.h"
+#include "combat/DragonTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
@@ -407,6 +409,47 @@ TEST_F(IntroMenuTest, ViewMovieFadesTheMenuMusicAndPlaysTheIntroAgain) {
 }
 
 // ---- The winner scene --------------------------------------------------------------------------------
+
+TEST_F(IntroMenuTest, TheStoryDrawsTheDragonOfPlayAndHeFadesWithHisPicture) {
+    ASSERT_TRUE(Load("_cartoon"));
+    for (const char* id : {"intro_1", "intro_5", "intro_6", "intro_7", "intro_8"}) {
+        SCOPED_TRACE(id);
+        const engine::Template* t = engine::Resources::Load(IntroTemplatePath(id));
+        ASSERT_NE(t, nullptr);
+        GameObject* picture = engine::Instantiate(t);
+        ASSERT_NE(picture, nullptr);
+        const engine::Transform* dragon = picture->GetTransform().Find("IntroDragon");
+        ASSERT_NE(dragon, nullptr);
+        auto* s = dragon->GetGameObject().GetComponent<engine::Sprite>();
+        ASSERT_TRUE(s && s->Collection());
+        EXPECT_EQ(s->Collection()->Name(), kDragonCollection);
+        EXPECT_EQ(s->SpriteName().rfind("fluffy_", 0), 0u) << s->SpriteName();
+        EXPECT_GE(s->Collection()->GetSpriteIdByName(s->SpriteName()), 0) << s->SpriteName();
+        // The story ends with its last picture turning dark: the dragon on it turns with it.
+        picture->GetComponent<engine::Sprite>()->SetColor({0.2f, 0.2f, 0.2f, 1});
+        Frames(1);
+        EXPECT_EQ(s->GetColor(), (engine::Color{0.2f, 0.2f, 0.2f, 1}));
+        engine::Destroy(picture);
+        Frames(1);
+    }
+}
+
+TEST_F(IntroMenuTest, TheWinnerSceneShowsTheDragonOfPlay) {
+    GameManager* gm = GameManager::Create();
+    gm->EditProgress().SetDayCount(40);
+    ASSERT_TRUE(Load("_winner"));
+    Frames(2);
+    const GameObject* dragon = GameObject::Find("WinnerDragon");
+    ASSERT_NE(dragon, nullptr);
+    const auto* s = dragon->GetComponent<engine::Sprite>();
+    ASSERT_TRUE(s && s->Collection());
+    EXPECT_EQ(s->Collection()->Name(), kDragonCollection);
+    EXPECT_EQ(s->SpriteName().rfind("fluffy_", 0), 0u) << s->SpriteName();
+    EXPECT_GE(s->Collection()->GetSpriteIdByName(s->SpriteName()), 0) << s->SpriteName();
+    const GameObject* picture = GameObject::Find("WinnerPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(dragon->GetTransform().Position().z, picture->GetTransform().Position().z) << "in front of the picture";
+}
 
 TEST_F(IntroMenuTest, LeavingTheWinnerSceneCountsTheDayForGood) {
     GameManager* gm = GameManager::Create();
