@@ -175,6 +175,9 @@ TEST_F(AchievementManagerTest, ABrokenFileGivesNoAchievementsAndSaysSo) {
          "Achievement content t.json: entry 0 has no id; it is left out"},
         {R"({"achievements": [{"id": "a", "name": "A", "targetProgress": 0}]})", 0,
          "Achievement content t.json: entry 0 \"a\" has no target above 0; it is left out"},
+        // A float would hold it as infinity, which no count reaches.
+        {R"({"achievements": [{"id": "a", "name": "A", "targetProgress": 1e39}]})", 0,
+         "Achievement content t.json: entry 0 \"a\" has a target past 1000000000; it is left out"},
         {R"({"achievements": [{"id": "a", "targetProgress": 3}]})", 0,
          "Achievement content t.json: entry 0 \"a\" has no name; it is left out"},
         {R"({"achievements": [7]})", 0, "Achievement content t.json: entry 0 is not an object; it is left out"},
