@@ -82,3 +82,29 @@ TEST_F(AutoplayDayTest, TheFirstDayPlayedToItsSummaryCountsItsScoreBalloonsPigsA
 }
 
 }  // namespace
+
+// The game's clock runs in fixed steps at any frame time; the autoplayer's hand and aim must too.
+// At large frames it pulled for many frames while aiming as if for a few, and shot behind its
+// targets: treasures went and days were lost that it wins at sixty frames a second.
+TEST_F(AutoplayDayTest, TheFirstDaysAreWonAtLargeFrameTimesToo) {
+    constexpr double kGameSeconds = 220;  // the first three days and their panels
+    for (const double dt : {0.05, 0.1}) {
+        SCOPED_TRACE(dt);
+        const std::string name = "dt" + std::to_string(static_cast<int>(dt * 100));
+        const int frames = static_cast<int>(kGameSeconds / dt);
+        const Launch run =
+            Run(name, Script(""), "--autoplay --frames " + std::to_string(frames) + " --dt " + std::to_string(dt));
+        ASSERT_EQ(run.exitCode, 0);
+        const json days = Component(run.dump, "AutoPlayer")["days"];
+        ASSERT_TRUE(days.is_array());
+        int stolen = 0, ended = 0;
+        for (const json& day : days) {
+            if (!day["ended"].get<bool>()) continue;
+            ++ended;
+            EXPECT_TRUE(day["won"].get<bool>()) << "day " << day["day"] << " lost";
+            stolen += day["treasuresStolen"].get<int>();
+        }
+        EXPECT_GE(ended, 3);
+        EXPECT_LE(stolen, 1) << "treasures stolen over the first days";
+    }
+}

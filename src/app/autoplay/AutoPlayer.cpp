@@ -107,7 +107,8 @@ bool AutoPlayer::PlayTheDay() {
         const engine::Rigidbody* body = arrow->GetComponent<engine::Rigidbody>();
         const float viewTop = static_cast<float>(View::TopEdge()) + kReachAboveTop;
         if (!AutoPlayPolicy::SecondTapNow(special->kind, arrow->GetTransform().Position(),
-                                          body ? body->Velocity() : engine::Vector3{}, SkyReader::Balloons(), kTapDelay,
+                                          body ? body->Velocity() : engine::Vector3{}, SkyReader::Balloons(),
+                                          kTapDelay + Gestures::TapLateness(engine::Time::UnscaledDeltaTime()),
                                           thinkInterval, viewTop))
             return false;
         // With the anywhere control any touch pulls the gun: a loaded gun's next shot is the tap.
