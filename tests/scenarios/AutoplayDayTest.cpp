@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,5 +109,35 @@ TEST_F(AutoplayDayTest, TheFirstDaysAreWonAtLargeFrameTimesToo) {
         }
         EXPECT_GE(ended, 3);
         EXPECT_LE(stolen, 1) << "treasures stolen over the first days";
+    }
+}
+
+// Drawing is for pictures only: a run that draws a frame to a file plays exactly as one that
+// draws nothing (no layout from a drawn text's size, no lazy load, no randomness at drawing).
+TEST_F(AutoplayDayTest, ARunWithAScreenshotPlaysAsOneWithout) {
+    const std::string frames = "--autoplay --frames 5000";
+    const auto play = [&](const std::string& name, const std::string& extra) {
+        std::filesystem::remove_all(dir / "data");
+        const Launch run = Run(name, Script(""), frames + extra);
+        EXPECT_EQ(run.exitCode, 0) << name;
+        std::string reached;
+        std::istringstream log(LogText());
+        for (std::string line; std::getline(log, line);)
+            if (line.find("Achievement reached") != std::string::npos) reached += line.substr(line.find('[')) + "\n";
+        return std::pair{run.dump, reached};
+    };
+    const auto [plain, plainReached] = play("plain", "");
+    ASSERT_TRUE(plain.contains("objects"));
+    EXPECT_NE(plainReached, "") << "the run is too short to show an achievement";
+    // In the intro, in the first day, at the first day's end.
+    for (const int shot : {300, 1500, 2600}) {
+        SCOPED_TRACE(shot);
+        const std::string name = "shot" + std::to_string(shot);
+        const auto [drawn, drawnReached] =
+            play(name, " --screenshot " + File(name + ".png") + " --screenshot-frame " + std::to_string(shot));
+        EXPECT_TRUE(std::filesystem::exists(File(name + ".png")));
+        EXPECT_EQ(drawn["objects"], plain["objects"]);
+        EXPECT_EQ(drawn["singletons"], plain["singletons"]);
+        EXPECT_EQ(drawnReached, plainReached);
     }
 }
