@@ -112,8 +112,8 @@ int Application::RunWindowed(const WindowSettings& settings) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-    Uint32 flags =
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Made as a window; the events make it the whole screen when asked, as the desktop allows.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           settings.width, settings.height, flags);
     if (!window) {
@@ -160,6 +160,9 @@ int Application::RunWindowed(const WindowSettings& settings) {
         }
     }
     world.render = nullptr;
+    // The player sees the game gone at once: what follows (saving, closing the sound, which
+    // lets the device play out its last buffers, and the drawing) takes its time unseen.
+    SDL_HideWindow(window);
     BroadcastPause(true);
     PlayerPrefs::Save();
     Graphics::Close();

@@ -35,9 +35,12 @@ std::string Format(std::string_view pattern, const Args&... args) {
             std::size_t close = pattern.find('}', i);
             if (close != std::string_view::npos && close > i + 1) {
                 std::string_view digits = pattern.substr(i + 1, close - i - 1);
-                bool numeric = digits.find_first_not_of("0123456789") == std::string_view::npos;
+                // More digits than any argument count has is no place (and would not fit a number).
+                const bool numeric =
+                    digits.size() <= 4 && digits.find_first_not_of("0123456789") == std::string_view::npos;
                 if (numeric) {
-                    std::size_t n = std::stoul(std::string(digits));
+                    std::size_t n = 0;
+                    for (const char d : digits) n = n * 10 + static_cast<std::size_t>(d - '0');
                     if (n < count) {
                         out += texts[n + 1];
                         i = close;

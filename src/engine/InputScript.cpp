@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -27,8 +28,16 @@ GameObject* FindByScriptName(const std::string& name) {
     return GameObject::Find(name + "(Clone)");
 }
 
+// A coordinate: a number a float holds (one past it would reach the game as infinity).
+bool Coordinate(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// Seconds: a number from 0 (a moment before the start would reorder the lines).
+bool Seconds(const json& j) { return j.is_number() && j.get<double>() >= 0; }
+
 bool ReadPoint(const json& j, Vector3& out) {
-    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    if (!j.is_array() || j.size() < 2 || !Coordinate(j[0]) || !Coordinate(j[1])) return false;
     out = {j[0].get<float>(), j[1].get<float>(), 0};
     return true;
 }
@@ -83,14 +92,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         Line line;
         line.number = number;
         if (j.contains("t")) {
-            if (!j["t"].is_number()) {
+            if (!Seconds(j["t"])) {
                 bad("\"t\" must be a number of seconds");
                 continue;
             }
             line.at = j["t"].get<double>();
         }
         if (j.contains("after")) {
-            if (!j["after"].is_number()) {
+            if (!Seconds(j["after"])) {
                 bad("\"after\" must be a number of seconds");
                 continue;
             }
@@ -110,7 +119,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                 bad("\"phase\" must be down, move, up or cancel");
                 continue;
             }
-            if (!j.value("x", json()).is_number() || !j.value("y", json()).is_number()) {
+            if (!Coordinate(j.value("x", json())) || !Coordinate(j.value("y", json()))) {
                 if (line.phase != "cancel") {
                     bad("a touch needs numbers \"x\" and \"y\"");
                     continue;

@@ -69,6 +69,14 @@ std::optional<Vector2> CachedSize(const std::string& path) {
     return Vector2{w, h};
 }
 
+// Nine significant digits read back as the same float: a rounded size would lay out a run with
+// the cache unlike the run that made it.
+std::string SizeText(Vector2 size) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g %.9g\n", static_cast<double>(size.x), static_cast<double>(size.y));
+    return text;
+}
+
 void WriteSmallFile(const std::string& path, const std::string& text) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -149,13 +157,13 @@ bool SpriteCollection::Load(const std::string& folder) {
     for (const fs::path& file : files) {
         const std::string text = ReadFile(file.string());
         const std::uint64_t hash = Fnv1a(text);
-        const std::string sizeCache = CachePath(hash, "size");
+        // "size" files held sizes rounded to six decimals; they are left behind unread.
+        const std::string sizeCache = CachePath(hash, "size2");
         std::optional<Vector2> size = sizeCache.empty() ? std::nullopt : CachedSize(sizeCache);
         if (!size) {
             size = SvgRaster::Size(text, file.string());
             if (!size) continue;  // the reader said why
-            if (!sizeCache.empty())
-                WriteSmallFile(sizeCache, std::to_string(size->x) + " " + std::to_string(size->y) + "\n");
+            if (!sizeCache.empty()) WriteSmallFile(sizeCache, SizeText(*size));
         }
         SpriteDefinition def;
         def.contentHash = hash;

@@ -188,6 +188,52 @@ Vector2 TextLabel::RenderedSize() const {
     return {image->Width() / committedScale, image->Height() / committedScale};
 }
 
+// The text's lines and their measures at one raster scale: what the image is drawn from, and
+// what a layout measures without drawing.
+struct TextLabel::Layout {
+    TTF_Font* font = nullptr;
+    std::vector<std::vector<Run>> lines;
+    std::vector<int> widths;
+    int width = 0, outline = 0, styleOutline = 0, pad = 0, lineHeight = 0, advance = 0;
+    int ImageWidth() const { return width + 2 * pad; }
+    int ImageHeight() const { return lineHeight + advance * (static_cast<int>(lines.size()) - 1) + 2 * pad; }
+};
+
+TextLabel::Layout TextLabel::LayOut(float scale) const {
+    Layout l;
+    const int pixels = std::max(4, static_cast<int>(std::lround(size * scale)));
+    l.font = OpenFont(font, pixels);
+    if (!l.font) return l;
+    std::string shown = text;
+    if (capitals)
+        for (char& ch : shown)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    l.lines = Parse(shown);
+    l.outline = std::max(0, static_cast<int>(std::lround(outlineWidth * scale)));
+    // Styles carry an outline of their own, about a twelfth of the line.
+    l.styleOutline = std::max(1, pixels / 12);
+    l.pad = std::max(l.outline, l.styleOutline);
+    l.lineHeight = TTF_FontHeight(l.font);
+    l.advance = static_cast<int>(std::lround(l.lineHeight * (1 + lineSpacing)));
+    for (const auto& line : l.lines) {
+        int w = 0;
+        for (const Run& r : line) {
+            int rw = 0, rh = 0;
+            TTF_SizeUTF8(l.font, r.text.c_str(), &rw, &rh);
+            w += rw;
+        }
+        l.widths.push_back(w);
+        l.width = std::max(l.width, w);
+    }
+    return l;
+}
+
+Vector2 TextLabel::MeasuredSize() const {
+    const Layout l = LayOut(kMeasureScale);
+    if (!l.font || l.width <= 0) return {0, 0};
+    return {l.ImageWidth() / kMeasureScale, l.ImageHeight() / kMeasureScale};
+}
+
 void TextLabel::Commit() {
     if (!Graphics::IsOpen()) return;
     const float scale = Graphics::RasterScale();
@@ -196,35 +242,15 @@ void TextLabel::Commit() {
     committed = {font, size, lineSpacing, outlineWidth, alignment, outlineColor, capitals, text};
     committedScale = scale;
     image.reset();
-    const int pixels = std::max(4, static_cast<int>(std::lround(size * scale)));
-    TTF_Font* f = OpenFont(font, pixels);
+    const Layout layout = LayOut(scale);
+    TTF_Font* f = layout.font;
     if (!f) return;
-    std::string shown = text;
-    if (capitals)
-        for (char& ch : shown)
-            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    const auto lines = Parse(shown);
-    const int outline = std::max(0, static_cast<int>(std::lround(outlineWidth * scale)));
-    // Styles carry an outline of their own, about a twelfth of the line.
-    const int styleOutline = std::max(1, pixels / 12);
-    const int pad = std::max(outline, styleOutline);
-    const int lineHeight = TTF_FontHeight(f);
-    const int advance = static_cast<int>(std::lround(lineHeight * (1 + lineSpacing)));
-
-    std::vector<int> widths;
-    int width = 0;
-    for (const auto& line : lines) {
-        int w = 0;
-        for (const Run& r : line) {
-            int rw = 0, rh = 0;
-            TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh);
-            w += rw;
-        }
-        widths.push_back(w);
-        width = std::max(width, w);
-    }
-    const int bufW = width + 2 * pad;
-    const int bufH = lineHeight + advance * (static_cast<int>(lines.size()) - 1) + 2 * pad;
+    const auto& lines = layout.lines;
+    const auto& widths = layout.widths;
+    const int width = layout.width, outline = layout.outline, styleOutline = layout.styleOutline;
+    const int pad = layout.pad, lineHeight = layout.lineHeight, advance = layout.advance;
+    const int bufW = layout.ImageWidth();
+    const int bufH = layout.ImageHeight();
     if (width <= 0) return;
     std::vector<std::uint8_t> buf(static_cast<std::size_t>(bufW) * bufH * 4, 0);
 

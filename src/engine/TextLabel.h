@@ -68,6 +68,10 @@ public:
     static std::string StripStyleCodes(std::string_view text);
     /// The size of the committed text in world units (0, 0 before a commit with a device).
     Vector2 RenderedSize() const;
+    /// The text's size in world units as laid out at a fixed raster scale, with or without a
+    /// device: what a layout fits by, so a run that draws lays out (and plays) like one that
+    /// does not. Within a pixel or so of RenderedSize at any window size.
+    Vector2 MeasuredSize() const;
 
     /// The gradients of the codes "^0" … "^9", for every label.
     static std::array<TextStyle, 10>& Styles();
@@ -94,6 +98,11 @@ private:
     float committedScale = 0;
 
     bool LookChanged() const;
+
+    /// Raster pixels per world unit that MeasuredSize lays out at: about a full-HD window's.
+    static constexpr float kMeasureScale = 1;
+    struct Layout;
+    Layout LayOut(float scale) const;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/WindowEvents.h"
 
 #include "engine/Application.h"
+#include "engine/DesktopWindow.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 
 #include <algorithm>
@@ -23,11 +25,18 @@ int ButtonIndex(Uint8 button) { return button == SDL_BUTTON_LEFT ? 0 : button ==
 }  // namespace
 
 WindowEvents::WindowEvents(SDL_Window* shownIn, SDL_Renderer* drawnBy, bool wholeScreen)
-    : window(shownIn), renderer(drawnBy), fullscreen(wholeScreen) {
-    if (!fullscreen) {
-        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
-    }
+    : WindowEvents(shownIn, drawnBy, wholeScreen, !DesktopWindow::TakesWholeScreenRequests(shownIn)) {
+    if (sizedByHand)
+        Log::Info("Window: no window manager takes the whole screen; F11 sizes the window to the display instead");
+}
+
+WindowEvents::WindowEvents(SDL_Window* shownIn, SDL_Renderer* drawnBy, bool wholeScreen, bool byHand)
+    : window(shownIn), renderer(drawnBy), fullscreen(wholeScreen), sizedByHand(byHand) {
+    // The window is made as a window: that is what F11 comes back to from a start on the whole
+    // screen, whichever way the whole screen is made.
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    if (fullscreen) ApplyWholeScreen();
     RefreshSize();
 }
 
@@ -85,14 +94,35 @@ void WindowEvents::ToggleFullscreen() {
         SDL_GetWindowSize(window, &windowed.w, &windowed.h);
     }
     fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    ApplyWholeScreen();
+    // A window manager answers with a size change; without one none comes.
+    RefreshSize();
+}
+
+void WindowEvents::ApplyWholeScreen() {
+    if (sizedByHand) {
+        SDL_Rect display{0, 0, 0, 0};
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+        if (fullscreen && SDL_GetDisplayBounds(index, &display) == 0) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+            SDL_RaiseWindow(window);
+            return;
+        }
+        if (fullscreen)
+            Log::Warning(std::string("Window: the display's size is unknown; staying in the window: ") +
+                         SDL_GetError());
+        fullscreen = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     // Without a window manager nothing gives the window its old size and place back.
     if (!fullscreen && windowed.w > 0 && windowed.h > 0) {
         SDL_SetWindowSize(window, windowed.w, windowed.h);
         SDL_SetWindowPosition(window, windowed.x, windowed.y);
     }
-    // A window manager answers with a size change; without one none comes.
-    RefreshSize();
 }
 
 bool WindowEvents::Handle(const SDL_Event& e) {

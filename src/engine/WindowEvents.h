@@ -13,7 +13,11 @@ namespace engine {
 /// whole screen.
 class WindowEvents {
 public:
+    /// `sizedByHand`: the whole screen is the window made borderless and as large as its
+    /// display, for where nothing carries out SDL's request for it (an X server without a
+    /// window manager). By default it is asked of the desktop.
     WindowEvents(SDL_Window* shownIn, SDL_Renderer* drawnBy, bool wholeScreen);
+    WindowEvents(SDL_Window* shownIn, SDL_Renderer* drawnBy, bool wholeScreen, bool sizedByHand);
 
     /// Handles one event; returns false for the window's close.
     bool Handle(const SDL_Event& e);
@@ -23,6 +27,7 @@ public:
     void RefreshSize();
 
     bool Fullscreen() const { return fullscreen; }
+    bool SizedByHand() const { return sizedByHand; }
     /// True while a mouse button is held and the pointer is followed outside the window.
     bool Capturing() const { return heldButtons != 0; }
 
@@ -32,10 +37,12 @@ private:
     int FingerId(SDL_FingerID finger);
     void MouseButton(const SDL_MouseButtonEvent& b);
     void ReleasePointer();
+    void ApplyWholeScreen();
 
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool fullscreen;
+    bool sizedByHand;
     Uint32 heldButtons = 0;
     // The window's place and size before the whole screen, to come back to.
     SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};

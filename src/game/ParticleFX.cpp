@@ -14,7 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace hamfall {
@@ -80,7 +82,11 @@ bool ReadSystem(const json& j, const std::string& collection, const std::string&
     settings.erase("name");
     if (j.contains("offset")) {
         const json& o = j["offset"];
-        if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() || !o[2].is_number()) {
+        // Each a number a float holds: one past it would place the particles at infinity.
+        const auto coordinate = [](const json& v) {
+            return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (!o.is_array() || o.size() != 3 || !coordinate(o[0]) || !coordinate(o[1]) || !coordinate(o[2])) {
             engine::Log::Error(where + ": \"offset\" must be [x, y, z]");
             return false;
         }

@@ -25,6 +25,8 @@ constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
 
 AchievementList NoAchievements() { return {}; }
 
+constexpr long long kMaxTarget = 1000000000;
+
 // A text member; a missing one is empty, one of another type is a fault.
 bool Text(const json& e, const char* key, std::string& out) {
     if (!e.contains(key)) return true;
@@ -130,6 +132,11 @@ AchievementList AchievementList::Parse(std::string_view text, const std::string&
         const json* target = e.contains("targetProgress") ? &e["targetProgress"] : nullptr;
         if (!target || !target->is_number() || !std::isfinite(target->get<double>()) || target->get<double>() <= 0) {
             fault("has no target above 0");
+            continue;
+        }
+        // Past any count a game reaches, and a float would hold it only as infinity.
+        if (target->get<double>() > kMaxTarget) {
+            fault(engine::Format("has a target past {0}", kMaxTarget));
             continue;
         }
         a.targetProgress = target->get<float>();

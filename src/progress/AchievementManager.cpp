@@ -19,10 +19,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 
 namespace hamfall {
+
+namespace {
+
+// A count from the save: a tampered or broken one (NaN would never grow, a negative one would
+// need more than the goal) starts again from 0, saying which key was off.
+float StoredProgress(const std::string& id) {
+    const float saved = engine::PlayerPrefs::GetFloat(id, 0);
+    if (std::isfinite(saved) && saved >= 0) return saved;
+    engine::Log::Warning(engine::Format("Save file: \"{0}\" was {1}, read as 0", id, saved));
+    return 0;
+}
+
+}  // namespace
 
 engine::Handle<AchievementManager> AchievementManager::Instance;
 
@@ -93,7 +107,7 @@ void AchievementManager::Awake() {
     CheckList();
     myAchievements.clear();
     for (Achievement& a : achievements) {
-        a.SetProgress(engine::PlayerPrefs::GetFloat(a.id, 0));
+        a.SetProgress(StoredProgress(a.id));
         myAchievements[a.id] = &a;
     }
     stolenTreasureInRow = deadPigsd1d5 = deadPigsd6d10 = deadPigsd1d10 = dailyDeadPigs = dailyBalloons = 0;

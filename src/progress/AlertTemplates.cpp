@@ -48,7 +48,7 @@ constexpr float kMedalScale = 0.8f;
 constexpr float kMedalWidth = 120 * kMedalScale;
 constexpr float kPlatePadding = 22;
 constexpr float kNameGap = 14;
-// The name's width before a device can render it: about this many line heights per letter.
+// The name's width when its font cannot be opened: about this many line heights per letter.
 constexpr float kLetterWidth = 0.55f;
 
 // The plate with the medal and the achievement's name in ink on it, so the name reads over any
@@ -83,8 +83,7 @@ void FitAchievementBadge(engine::GameObject& badge) {
     engine::Transform* name = badge.GetTransform().Find("Label");
     engine::TextLabel* label = name ? name->GetGameObject().GetComponent<engine::TextLabel>() : nullptr;
     if (!plate || !medal || !label) return;
-    label->Commit();
-    float textWidth = label->RenderedSize().x;
+    float textWidth = label->MeasuredSize().x;
     if (textWidth <= 0)
         textWidth =
             static_cast<float>(engine::TextLabel::StripStyleCodes(label->Text()).size()) * label->size * kLetterWidth;

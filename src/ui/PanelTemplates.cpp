@@ -199,10 +199,7 @@ engine::GameObject* BuildPausePanel() {
         engine::TextLabel* caption = Text(o, "Caption", Caption(kPause, row[i].name, row[i].caption), {0, -124, 0}, 52);
         // A caption longer than its slot is made smaller rather than run into its neighbours.
         constexpr float kCaptionWidth = kSpacing - 20;
-        if (const float w = caption->RenderedSize().x; w > kCaptionWidth) {
-            caption->size *= kCaptionWidth / w;
-            caption->Commit();
-        }
+        if (const float w = caption->MeasuredSize().x; w > kCaptionWidth) caption->size *= kCaptionWidth / w;
     }
     root->AddComponent<PausePanel>();
     return root;

@@ -22,15 +22,14 @@ void PanelTitle::Apply(engine::TextLabel& label, float room) {
     label.SetColor(Fill());
     label.outlineColor = kInkColor;
     label.outlineWidth = kSize * kOutlineShare;
-    label.Commit();
-    // Only a drawn text has a width; smaller letters keep the outline in proportion. A font's
-    // sizes go in whole pixels, so a second step takes up what the first left over.
+    // Measured, not drawn, so a title has one size at every window size; smaller letters keep
+    // the outline in proportion. A font's sizes go in whole pixels, so a second step takes up
+    // what the first left over.
     for (int step = 0; step < 2; ++step) {
-        const float w = label.RenderedSize().x;
+        const float w = label.MeasuredSize().x;
         if (room <= 0 || w <= room) break;
         label.size *= room / w;
         label.outlineWidth = label.size * kOutlineShare;
-        label.Commit();
     }
 }
 

@@ -12,12 +12,14 @@
 #include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
 #include "support/SmallScreen.h"
+#include "support/TestFolder.h"
 #include "support/WorldTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -166,6 +168,32 @@ TEST_F(DrawingTest, RasterCacheIsUsedAndADamagedEntryIsMadeAgain) {
     for (const fs::path& f : files) EXPECT_GT(fs::file_size(f), 100u) << f;
 }
 
+// A size read back from the cache is the size the file gave, to the last bit: a rounded one
+// would lay out (and so play) a run with a warm cache unlike the run that filled it.
+TEST_F(DrawingTest, ASpritesSizeFromTheCacheIsTheSizeFromItsFile) {
+    const fs::path root = hamfall::testing::MakeTestFolder("hamfall-fractional-sprites");
+    fs::create_directories(root / "assets" / "fractional");
+    const auto svg = [&](const char* name, const char* w, const char* h) {
+        std::ofstream(root / "assets" / "fractional" / name)
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
+            << w << " " << h << "\"><rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#ff0000\"/></svg>";
+    };
+    svg("a.svg", "3.14159274101257", "0.123456789");
+    svg("b.svg", "17.0000019073486", "99.9999923706055");
+    GamePaths::SetRoot(root.string());
+    std::vector<Vector2> fromFiles;
+    for (int i = 0; i < 2; ++i) fromFiles.push_back(SpriteCollection::Get("fractional")->Sprite(i)->size);
+    EXPECT_EQ(fromFiles[0].x, 3.14159274101257f);
+    SpriteCollection::UnloadAll();
+    for (int i = 0; i < 2; ++i) {
+        const Vector2 cached = SpriteCollection::Get("fractional")->Sprite(i)->size;
+        EXPECT_EQ(cached.x, fromFiles[static_cast<std::size_t>(i)].x) << i;
+        EXPECT_EQ(cached.y, fromFiles[static_cast<std::size_t>(i)].y) << i;
+    }
+    SpriteCollection::UnloadAll();
+    fs::remove_all(root);
+}
+
 TEST_F(DrawingTest, StyleCodesAreNeverDrawnAndColourTheTextAfterThem) {
     auto label = [&](const char* text, float x) {
         GameObject* o = GameObject::Create("Label");
@@ -205,6 +233,28 @@ TEST_F(DrawingTest, CapitalsAreDrawnWhileTheTextKeepsItsCase) {
     lower->capitals = true;
     lower->Commit();
     EXPECT_FLOAT_EQ(lower->RenderedSize().x, upper->RenderedSize().x);
+}
+
+// Layout fits by a text's measure, so a run that draws must measure as one that does not: the
+// measure needs no device, stays the same with one, and agrees with the drawn size.
+TEST_F(DrawingTest, ATextsMeasureNeedsNoDeviceAndAgreesWithItsDrawing) {
+    auto* t = GameObject::Create("Label")->AddComponent<TextLabel>();
+    t->size = 400;
+    t->outlineWidth = 30;
+    t->SetText("Clean Sweep\nDay 2");
+    const Vector2 drawnScreen = t->MeasuredSize();
+    Graphics::Close();
+    const Vector2 noDevice = t->MeasuredSize();
+    EXPECT_GT(noDevice.x, 0);
+    EXPECT_GT(noDevice.y, 0);
+    EXPECT_EQ(noDevice.x, drawnScreen.x);
+    EXPECT_EQ(noDevice.y, drawnScreen.y);
+    ASSERT_TRUE(Graphics::OpenOffscreen());
+    t->Commit();
+    EXPECT_NEAR(t->RenderedSize().x, noDevice.x, noDevice.x * 0.05f);
+    EXPECT_NEAR(t->RenderedSize().y, noDevice.y, noDevice.y * 0.05f);
+    t->SetText("^5");
+    EXPECT_EQ(t->MeasuredSize().x, 0) << "style codes alone measure nothing";
 }
 
 TEST_F(DrawingTest, AnimatedSpriteRaisesFrameEventsAndStopsOnTheLastFrameOfAOnceClip) {

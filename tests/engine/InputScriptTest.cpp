@@ -160,6 +160,15 @@ TEST_F(InputScripts, WrongTypedFieldsSkipTheirLine) {
          "\"duration\" must be a number of seconds"},
         {R"({"after": 1, "drag": {"from": [0, "a"], "to": [1, 1]}})",
          "a drag needs \"from\" as [x, y] or an object name"},
+        // Numbers past a float would reach the game as infinite touches.
+        {R"({"after": 1, "phase": "down", "x": 1e39, "y": 1})", "a touch needs numbers \"x\" and \"y\""},
+        {R"({"after": 1, "phase": "move", "x": 1, "y": -1e300})", "a touch needs numbers \"x\" and \"y\""},
+        {R"({"after": 1, "drag": {"from": [1e39, 0], "to": [1, 1]}})",
+         "a drag needs \"from\" as [x, y] or an object name"},
+        {R"({"after": 1, "drag": {"from": [0, 0], "to": [1, -1e39]}})", "a drag needs \"to\" as [x, y]"},
+        // A moment before the start would run before the lines above it.
+        {R"({"t": -2, "tap": "X"})", "\"t\" must be a number of seconds"},
+        {R"({"after": -1, "key": "a"})", "\"after\" must be a number of seconds"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -123,6 +123,8 @@ TEST(Format, FillsNumberedPlacesAndLeavesOthers) {
         {Format("{1}-{0}-{1}", 1, "b"), "b-1-b"},
         {Format("{2} and {x} stay", 1), "{2} and {x} stay"},
         {Format("{0}", 0.5f), "0.5"},
+        // A place past any number stays as written rather than throwing.
+        {Format("{99999999999999999999999} {0001}", 1, 2), "{99999999999999999999999} 2"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }

@@ -104,33 +104,66 @@ TEST_F(WindowEventsTest, AHeldDragIsFollowedPastTheWindowsEdge) {
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+// Asked of SDL (a window manager carries it out) or, where nothing would, made by sizing the
+// window to its display: either way the drawing size follows and F11 comes back to the window.
 TEST_F(WindowEventsTest, F11GoesToTheWholeScreenAndBackToTheWindow) {
-    WindowEvents events(window, renderer, false);
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand ? "sized by hand" : "asked of SDL");
+        SDL_SetWindowPosition(window, 40, 30);
+        WindowEvents events(window, renderer, false, byHand);
+        SDL_DisplayMode desktop{};
+        ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+        ASSERT_NE(desktop.w, 800) << "the dummy display must differ from the window to tell them apart";
+
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        f11.key.windowID = SDL_GetWindowID(window);
+
+        // The drawing size follows at once: no window manager may be there to report a change.
+        for (int round = 0; round < 2; ++round) {
+            events.Handle(f11);
+            EXPECT_TRUE(events.Fullscreen());
+            EXPECT_EQ(Screen::Width(), desktop.w) << "round " << round;
+            EXPECT_EQ(Screen::Height(), desktop.h) << "round " << round;
+            if (byHand) {
+                int x = -1, y = -1;
+                SDL_GetWindowPosition(window, &x, &y);
+                EXPECT_EQ(x, 0);
+                EXPECT_EQ(y, 0);
+                EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) << "nothing would carry it out";
+            }
+
+            events.Handle(f11);
+            EXPECT_FALSE(events.Fullscreen());
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            EXPECT_EQ(w, 800) << "round " << round;
+            EXPECT_EQ(h, 600) << "round " << round;
+            EXPECT_EQ(Screen::Width(), 800) << "round " << round;
+            EXPECT_EQ(Screen::Height(), 600) << "round " << round;
+            int x = -1, y = -1;
+            SDL_GetWindowPosition(window, &x, &y);
+            EXPECT_EQ(x, 40) << "round " << round;
+            EXPECT_EQ(y, 30) << "round " << round;
+            EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+        }
+    }
+}
+
+// Started full screen where nothing carries out SDL's request: the window is sized to the
+// display at once, and F11 brings it back to the size it was made at.
+TEST_F(WindowEventsTest, AWholeScreenStartWithoutAWindowManagerIsSizedByHand) {
+    WindowEvents events(window, renderer, true, true);
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
-    ASSERT_NE(desktop.w, 800) << "the dummy display must differ from the window to tell them apart";
-
-    SDL_Event f11{};
-    f11.type = SDL_KEYDOWN;
-    f11.key.keysym.sym = SDLK_F11;
-    f11.key.windowID = SDL_GetWindowID(window);
-
-    // The drawing size follows at once: no window manager may be there to report a change.
-    for (int round = 0; round < 2; ++round) {
-        events.Handle(f11);
-        EXPECT_TRUE(events.Fullscreen());
-        EXPECT_EQ(Screen::Width(), desktop.w) << "round " << round;
-        EXPECT_EQ(Screen::Height(), desktop.h) << "round " << round;
-
-        events.Handle(f11);
-        EXPECT_FALSE(events.Fullscreen());
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        EXPECT_EQ(w, 800) << "round " << round;
-        EXPECT_EQ(h, 600) << "round " << round;
-        EXPECT_EQ(Screen::Width(), 800) << "round " << round;
-        EXPECT_EQ(Screen::Height(), 600) << "round " << round;
-    }
+    EXPECT_TRUE(events.Fullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(Screen::Width(), desktop.w);
+    EXPECT_EQ(Screen::Height(), desktop.h);
+    events.ToggleFullscreen();
+    EXPECT_EQ(Screen::Width(), 800);
+    EXPECT_EQ(Screen::Height(), 600);
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ TEST_F(ContentFaults, ParticleEffectValuesOfTheWrongTypeAreLoggedAndTheRestRegis
          "Particle effect bad in {path} Particles: \"maxParticles\" must be at most 100000"},
         {"HugeRate", R"({"effects": [GOOD, {"id": "bad", "systems": [{"rateOverTime": 1e15}]}]})",
          "Particle effect bad in {path} Particles: \"rateOverTime\" must be at most 100000 a second"},
+        {"OffsetPastAFloat", R"({"effects": [GOOD, {"id": "bad", "systems": [{"offset": [0, 1e39, 0]}]}]})",
+         "Particle effect bad in {path}: \"offset\" must be [x, y, z]"},
         {"HugeBurst", R"({"effects": [GOOD, {"id": "bad", "systems": [{"bursts": [[0, 1000000000]]}]}]})",
          "Particle effect bad in {path} Particles: \"bursts\" counts must be at most 100000"},
     };

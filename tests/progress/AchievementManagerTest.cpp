@@ -5,6 +5,7 @@
 #include "combat/BottomTrigger.h"
 #include "combat/GunHandler.h"
 #include "engine/Fields.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
 #include "engine/Log.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -175,6 +177,9 @@ TEST_F(AchievementManagerTest, ABrokenFileGivesNoAchievementsAndSaysSo) {
          "Achievement content t.json: entry 0 has no id; it is left out"},
         {R"({"achievements": [{"id": "a", "name": "A", "targetProgress": 0}]})", 0,
          "Achievement content t.json: entry 0 \"a\" has no target above 0; it is left out"},
+        // A float would hold it as infinity, which no count reaches.
+        {R"({"achievements": [{"id": "a", "name": "A", "targetProgress": 1e39}]})", 0,
+         "Achievement content t.json: entry 0 \"a\" has a target past 1000000000; it is left out"},
         {R"({"achievements": [{"id": "a", "targetProgress": 3}]})", 0,
          "Achievement content t.json: entry 0 \"a\" has no name; it is left out"},
         {R"({"achievements": [7]})", 0, "Achievement content t.json: entry 0 is not an object; it is left out"},
@@ -256,6 +261,24 @@ TEST_F(AchievementManagerTest, StoredProgressIsReadBackOnCreation) {
     ASSERT_TRUE(store->Reopen());
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("kill20pigs", -1), 0);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("shoot5", -1), 0);
+}
+
+// A count the save should never hold starts again from 0 with a line: NaN would never grow,
+// infinity would reach the goal unplayed, a negative count would ask for more than the goal.
+TEST_F(AchievementManagerTest, ABrokenStoredCountStartsFromZero) {
+    for (const float saved : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.0f}) {
+        SCOPED_TRACE(saved);
+        PlayerPrefs::SetFloat("shoot5", saved);
+        LogCapture log;
+        AchievementManager* m = Make({Goal("shoot5", 5)});
+        EXPECT_FLOAT_EQ(Get("shoot5").GetCurrentProgress(), 0);
+        EXPECT_FALSE(Get("shoot5").IsReached());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, engine::Format("Save file: \"shoot5\" was {0}, read as 0", saved)));
+        Arrow::BalloonShot().Invoke(0);
+        EXPECT_FLOAT_EQ(Get("shoot5").GetCurrentProgress(), 1);
+        engine::Destroy(&m->GetGameObject());
+        engine::World::Get().FlushDestroyed();
+    }
 }
 
 TEST_F(AchievementManagerTest, TheTenthPigOfDayOneReachesItsGoalOnceWithABadge) {

@@ -90,8 +90,9 @@ TEST_F(PanelTitlesTest, EveryPanelsTitleHasTheOneTitleLook) {
             EXPECT_TRUE(title->capitals);
             EXPECT_EQ(title->GetColor(), PanelTitle::Fill());
             EXPECT_EQ(title->outlineColor, kInkColor);
-            // No drawing here, so nothing is fitted: every title keeps the one size.
-            EXPECT_FLOAT_EQ(title->size, PanelTitle::kSize);
+            // Titles are fitted by measure, drawn or not: the one size, or smaller to fit its ribbon.
+            EXPECT_LE(title->size, PanelTitle::kSize);
+            EXPECT_GT(title->size, PanelTitle::kSize / 3) << "shrunk past reading";
             EXPECT_NEAR(title->outlineWidth, title->size * PanelTitle::kOutlineShare, 1e-3);
         }
         engine::Destroy(panel);

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,3 +115,59 @@ TEST_F(AutoplayDayTest, ANewcomerWinsTheFirstDayLosingAtMostOneTreasure) {
 }
 
 }  // namespace
+
+// The game's clock runs in fixed steps at any frame time; the autoplayer's hand and aim must too.
+// At large frames it pulled for many frames while aiming as if for a few, and shot behind its
+// targets: treasures went and days were lost that it wins at sixty frames a second.
+TEST_F(AutoplayDayTest, TheFirstDaysAreWonAtLargeFrameTimesToo) {
+    constexpr double kGameSeconds = 220;  // the first three days and their panels
+    for (const double dt : {0.05, 0.1}) {
+        SCOPED_TRACE(dt);
+        const std::string name = "dt" + std::to_string(static_cast<int>(dt * 100));
+        const int frames = static_cast<int>(kGameSeconds / dt);
+        const Launch run =
+            Run(name, Script(""), "--autoplay --frames " + std::to_string(frames) + " --dt " + std::to_string(dt));
+        ASSERT_EQ(run.exitCode, 0);
+        const json days = Component(run.dump, "AutoPlayer")["days"];
+        ASSERT_TRUE(days.is_array());
+        int stolen = 0, ended = 0;
+        for (const json& day : days) {
+            if (!day["ended"].get<bool>()) continue;
+            ++ended;
+            EXPECT_TRUE(day["won"].get<bool>()) << "day " << day["day"] << " lost";
+            stolen += day["treasuresStolen"].get<int>();
+        }
+        EXPECT_GE(ended, 3);
+        EXPECT_LE(stolen, 1) << "treasures stolen over the first days";
+    }
+}
+
+// Drawing is for pictures only: a run that draws a frame to a file plays exactly as one that
+// draws nothing (no layout from a drawn text's size, no lazy load, no randomness at drawing).
+TEST_F(AutoplayDayTest, ARunWithAScreenshotPlaysAsOneWithout) {
+    const std::string frames = "--autoplay --frames 5000";
+    const auto play = [&](const std::string& name, const std::string& extra) {
+        std::filesystem::remove_all(dir / "data");
+        const Launch run = Run(name, Script(""), frames + extra);
+        EXPECT_EQ(run.exitCode, 0) << name;
+        std::string reached;
+        std::istringstream log(LogText());
+        for (std::string line; std::getline(log, line);)
+            if (line.find("Achievement reached") != std::string::npos) reached += line.substr(line.find('[')) + "\n";
+        return std::pair{run.dump, reached};
+    };
+    const auto [plain, plainReached] = play("plain", "");
+    ASSERT_TRUE(plain.contains("objects"));
+    EXPECT_NE(plainReached, "") << "the run is too short to show an achievement";
+    // In the intro, in the first day, at the first day's end.
+    for (const int shot : {300, 1500, 2600}) {
+        SCOPED_TRACE(shot);
+        const std::string name = "shot" + std::to_string(shot);
+        const auto [drawn, drawnReached] =
+            play(name, " --screenshot " + File(name + ".png") + " --screenshot-frame " + std::to_string(shot));
+        EXPECT_TRUE(std::filesystem::exists(File(name + ".png")));
+        EXPECT_EQ(drawn["objects"], plain["objects"]);
+        EXPECT_EQ(drawn["singletons"], plain["singletons"]);
+        EXPECT_EQ(drawnReached, plainReached);
+    }
+}

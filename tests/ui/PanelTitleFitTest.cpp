@@ -47,7 +47,9 @@ TEST_F(PanelTitleFitTest, ATitleShrinksOnlyToKeepWithinItsRoom) {
         SCOPED_TRACE(c.text);
         engine::TextLabel* title = PanelTitle::Create(engine::GameObject::Create("Ribbon"), c.text, {0, 0, 0}, c.room);
         ASSERT_NE(title, nullptr);
-        EXPECT_LE(title->RenderedSize().x, c.room * 1.02f);
+        EXPECT_LE(title->MeasuredSize().x, c.room * 1.02f);
+        title->Commit();
+        EXPECT_LE(title->RenderedSize().x, c.room * 1.02f) << "drawn as it was measured";
         if (c.shrinks) {
             EXPECT_LT(title->size, PanelTitle::kSize);
         } else {

@@ -1,6 +1,7 @@
 #include "app/autoplay/AimChooser.h"
 
 #include "app/autoplay/Carelessness.h"
+#include "app/autoplay/Gestures.h"
 #include "combat/Balloon.h"
 #include "combat/BaseComplex.h"
 #include "engine/GameObject.h"
@@ -19,10 +20,14 @@ namespace hamfall {
 
 namespace {
 
+// From the decision to the release: as tuned, and more when large frames make the hand late.
+float GestureSeconds() {
+    return AutoPlayPolicy::kGestureSeconds + Gestures::PullLateness(engine::Time::UnscaledDeltaTime());
+}
+
 using Sighting = AutoPlayPolicy::Sighting;
 using Aimed = AutoPlayPolicy::Aimed;
 using Body = AutoPlayPolicy::Body;
-constexpr float kGestureSeconds = AutoPlayPolicy::kGestureSeconds;
 constexpr float kViewWidth = AutoPlayPolicy::kViewWidth;
 
 // The careless player's slips, each weighed by its carelessness (1 - skill): the most degrees
@@ -101,7 +106,7 @@ bool AimChooser::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
         if (s.hp <= 0) continue;
         const int kind = AutoPlayPolicy::KindFor(ammo, -1, s.hp, 0, s.shield ? Aimed::SHIELD : Aimed::BALLOON);
         const float speed = kind >= 0 ? arrowSpeeds[static_cast<std::size_t>(kind)] : arrowSpeeds[0];
-        const engine::Vector3 from = s.position + s.velocity * kGestureSeconds;
+        const engine::Vector3 from = s.position + s.velocity * GestureSeconds();
         const engine::Vector3 at = AutoPlayPolicy::Lead(gun, from, s.velocity, speed);
         if (at.y < kLowestAim || at.y > reachTop || at.x < kSideMargin || at.x > kViewWidth - kSideMargin ||
             !AutoPlayPolicy::InGunArc(gun, at))
@@ -151,7 +156,7 @@ bool AimChooser::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
         const engine::Vector3 p = fly.position;
         const engine::Vector3 v = fly.velocity;
         const float speed = arrowSpeeds[static_cast<std::size_t>(ArrowTypes::normal)];
-        const engine::Vector3 at = AutoPlayPolicy::Lead(gun, p + v * kGestureSeconds, v, speed);
+        const engine::Vector3 at = AutoPlayPolicy::Lead(gun, p + v * GestureSeconds(), v, speed);
         if (at.y < kLowestAim || at.y > reachTop || at.x < kSideMargin || at.x > kViewWidth - kSideMargin ||
             !AutoPlayPolicy::InGunArc(gun, at) || sky.BlockedBySolid(gun, at, o))
             continue;
@@ -222,7 +227,7 @@ bool AimChooser::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
             const engine::Rigidbody* body = pig->GetComponent<engine::Rigidbody>();
             const engine::Vector3 v = body ? body->Velocity() : engine::Vector3{};
             const engine::Vector3 at =
-                AutoPlayPolicy::Lead(gun, p + v * kGestureSeconds, v, arrowSpeeds[static_cast<std::size_t>(fire)]);
+                AutoPlayPolicy::Lead(gun, p + v * GestureSeconds(), v, arrowSpeeds[static_cast<std::size_t>(fire)]);
             if (at.y > reachTop || at.y < kLowestAim || !AutoPlayPolicy::InGunArc(gun, at) ||
                 sky.BlockedBySolid(gun, at, pig))
                 continue;
@@ -235,7 +240,7 @@ bool AimChooser::FindAim(engine::Vector3 gun, const std::array<int, 5>& ammo, Ai
     const int kind = AutoPlayPolicy::KindFor(ammo, -1, aim.hp, aim.neighbours, aim.what);
     const float speed = arrowSpeeds[static_cast<std::size_t>(std::max(kind, 0))];
     const engine::Vector3 at =
-        AutoPlayPolicy::Lead(gun, aim.position + aim.velocity * kGestureSeconds, aim.velocity, speed);
+        AutoPlayPolicy::Lead(gun, aim.position + aim.velocity * GestureSeconds(), aim.velocity, speed);
     if (const Body* first = AutoPlayPolicy::FirstInTheWay(gun, at, speed, aim.object, sky.bodies);
         first && first->hp > 0) {
         aim.object = first->object;
@@ -259,7 +264,7 @@ int AimChooser::ChooseKind(const std::array<int, 5>& ammo, const std::array<int,
 
 engine::Vector3 AimChooser::AimPoint(engine::Vector3 gun, const Aim& aim, int kind, Carelessness& careless) const {
     const float speed = arrowSpeeds[static_cast<std::size_t>(kind)];
-    const engine::Vector3 from = aim.position + aim.velocity * kGestureSeconds;
+    const engine::Vector3 from = aim.position + aim.velocity * GestureSeconds();
     engine::Vector3 at = AutoPlayPolicy::Lead(gun, from, aim.velocity, speed);
     if (careless.skill < 1) {
         // A hurried aim: part of the lead forgotten and the line a few degrees off.
@@ -284,7 +289,7 @@ void AimChooser::Claim(const Aim& aim, int kind, engine::Vector3 gun, engine::Ve
     const int damage = burns ? aim.hp : arrowPowers[static_cast<std::size_t>(kind)];
     Claimed& claim = claims[Key(aim.object)];
     claim.damage += damage;
-    claim.until = engine::Time::ScaledTime() + kGestureSeconds + flight + kClaimSlack;
+    claim.until = engine::Time::ScaledTime() + GestureSeconds() + flight + kClaimSlack;
 }
 
 }  // namespace hamfall

@@ -133,7 +133,8 @@ bool AutoPlayer::PlayTheDay() {
         const engine::Rigidbody* body = arrow->GetComponent<engine::Rigidbody>();
         const float viewTop = static_cast<float>(View::TopEdge()) + kReachAboveTop;
         if (!AutoPlayPolicy::SecondTapNow(special->kind, arrow->GetTransform().Position(),
-                                          body ? body->Velocity() : engine::Vector3{}, SkyReader::Balloons(), kTapDelay,
+                                          body ? body->Velocity() : engine::Vector3{}, SkyReader::Balloons(),
+                                          kTapDelay + Gestures::TapLateness(engine::Time::UnscaledDeltaTime()),
                                           thinkInterval, viewTop))
             return false;
         // With the anywhere control any touch pulls the gun: a loaded gun's next shot is the tap.
@@ -234,7 +235,7 @@ bool AutoPlayer::PlayAsNewcomer(engine::GameObject& handle, bool anywhere) {
     gestures.Pull(start, end,
                   engine::Format("newcomer's shot {0} at {1} {2}", objects[static_cast<std::size_t>(pick)]->Name(),
                                  static_cast<int>(target.position.x), static_cast<int>(target.position.y)),
-                  newcomer.pullStepFrames);
+                  newcomer.pullStepPause);
     // It looks again from the next sight on, as if anew: the watch restarts from here.
     newcomer.watch.firstSeen = target.position;
     newcomer.watch.firstSeenAt = gameNow;

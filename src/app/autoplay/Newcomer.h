@@ -38,9 +38,9 @@ public:
     // shot to shot, most often a little short.
     float pullMin = 160;
     float pullMax = 280;
-    // A drag by a hand takes about a third of a second (frames per step of its three steps), and
-    // the balloon moves on meanwhile.
-    int pullStepFrames = 7;
+    // A drag by a hand takes about a third of a second (the pause before each of its three steps,
+    // in seconds), and the balloon moves on meanwhile.
+    float pullStepPause = 7.0f / 60;
     // After a shot it watches the arrow for a moment before the next one.
     float pauseMin = 0.4f;
     float pauseMax = 0.9f;
