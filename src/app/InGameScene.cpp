@@ -7,6 +7,7 @@
 #include "combat/FormationTemplates.h"
 #include "combat/GunTemplates.h"
 #include "combat/PickupTemplates.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
@@ -103,6 +104,9 @@ void BuildArrowButtons() {
         o->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
         const std::string k = std::string("radio_") + kKinds[static_cast<std::size_t>(i)];
         AddSprite(o, "ui", k + "_normal");
+        // Tall enough for a fingertip on a small phone (40 pixels at 800 wide), inside the gap to
+        // the next button.
+        o->AddComponent<BoxCollider>()->SetSize({130, 124, 8});
         auto* radio = o->AddComponent<Radio>();
         radio->radioNormal = k + "_normal";
         radio->radioSelected = k + "_selected";
