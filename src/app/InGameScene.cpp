@@ -44,19 +44,19 @@ using namespace engine;
 // The game screen's controls sit in front of the world and the enemies, behind the dimming mask.
 constexpr float kHudZ = -200;
 constexpr float kTextZ = -2;
-// Pigs and boss ships rise anywhere left of about 1700 (their entry lanes and widths), so the
-// arrow buttons, the shop and the fly-o-meter stand in the strip to the right of that, three
-// buttons a row, the meter over them, all under the top HUD even on the widest screens. The gun
-// stands left of the strip and high enough that a full pull, which goes right and down, stays in
-// the view on every screen shape; the dragon sits at its left.
+// Pigs and boss ships rise anywhere left of about 1700 (their entry lanes and widths). The gun
+// stands right of them all, as it shoots only up and to the left, and high enough that a full
+// pull, which goes right and down, stays in the view on every screen shape; the fly-o-meter
+// stands beside it at the edge, the arrow buttons and the shop over it, three a row, and the
+// dragon at its left.
 constexpr float kStripFirstColumn = 1768;
 constexpr float kStripColumnStep = 112;
 constexpr int kStripColumns = 3;
-constexpr float kStripFirstRow = 75;
-constexpr float kStripRowStep = 135;
-constexpr engine::Vector2 kGunPosition{1540, 250};
-constexpr engine::Vector3 kDragonPosition{1180, 295, -160};
-constexpr engine::Vector3 kFlyOMeterPosition{1880, 425, -160};
+constexpr float kStripFirstRow = 400;
+constexpr float kStripRowStep = 110;
+constexpr engine::Vector2 kGunPosition{1760, 192};
+constexpr engine::Vector3 kDragonPosition{1470, 165, -160};
+constexpr engine::Vector3 kFlyOMeterPosition{1990, 180, -160};
 
 // The n-th place of the strip's grid, row by row from the bottom left.
 engine::Vector3 StripPlace(int n, float z) {

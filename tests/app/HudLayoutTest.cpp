@@ -158,7 +158,8 @@ TEST_F(HudLayoutTest, TheGunsFullPullStaysInTheViewForEveryAim) {
 }
 
 // Every formation rises from its entry anywhere across the entry width, the boss ship from its
-// entry; the arrow buttons, the shop and the fly-o-meter stand clear of all of them.
+// entry; the arrow buttons, the shop and the fly-o-meter stand clear of all of them and of the
+// gun, and under the top HUD.
 TEST_F(HudLayoutTest, TheButtonsAndTheFlyMeterStayOutOfTheRisingLanes) {
     for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
@@ -185,6 +186,12 @@ TEST_F(HudLayoutTest, TheButtonsAndTheFlyMeterStayOutOfTheRisingLanes) {
         }
         // Nor do they reach into the top strip, on the widest screen too.
         for (const Part& h : hud) EXPECT_LE(h.rect.y1, Top() - View::kTopHudStrip) << h.name << " " << h.rect.Text();
+        // A finger on a button must not land on the gun, which would take it for a pull.
+        if (const GameObject* gun = GameObject::Find("Gun"))
+            if (const auto* area = gun->GetComponent<engine::BoxCollider>())
+                lanes.push_back({"the gun's touch area",
+                                 {area->GetBounds().Min().x, area->GetBounds().Min().y, area->GetBounds().Max().x,
+                                  area->GetBounds().Max().y}});
         for (const Part& h : hud)
             for (const Part& lane : lanes)
                 EXPECT_FALSE(h.rect.Overlaps(lane.rect)) << h.name << " " << h.rect.Text() << " stands in the lane of "
