@@ -171,7 +171,7 @@ void BuildInGame() {
     RegisterBossTemplates();
     RegisterPickupTemplates();
     RegisterGunTemplates();
-    // The dragon beside the gun, its fly-o-meter over the buttons in the strip; before the
+    // The dragon at the gun's left, its fly-o-meter at the gun's right; before the
     // background manager, which shows or hides both for the day.
     CreateDragon(kDragonPosition, kFlyOMeterPosition);
     Transform* top = Anchor("Anchor_TC");
