@@ -7,6 +7,7 @@
 #include "combat/FormationTemplates.h"
 #include "combat/GunTemplates.h"
 #include "combat/PickupTemplates.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
@@ -43,7 +44,25 @@ using namespace engine;
 // The game screen's controls sit in front of the world and the enemies, behind the dimming mask.
 constexpr float kHudZ = -200;
 constexpr float kTextZ = -2;
-constexpr engine::Vector2 kGunPosition{1840, 120};
+// Pigs and boss ships rise anywhere left of about 1700 (their entry lanes and widths). The gun
+// stands right of them all, as it shoots only up and to the left, and high enough that a full
+// pull, which goes right and down, stays in the view on every screen shape; the fly-o-meter
+// stands beside it at the edge, the arrow buttons and the shop over it, three a row, and the
+// dragon at its left.
+constexpr float kStripFirstColumn = 1768;
+constexpr float kStripColumnStep = 112;
+constexpr int kStripColumns = 3;
+constexpr float kStripFirstRow = 400;
+constexpr float kStripRowStep = 110;
+constexpr engine::Vector2 kGunPosition{1760, 192};
+constexpr engine::Vector3 kDragonPosition{1470, 165, -160};
+constexpr engine::Vector3 kFlyOMeterPosition{1990, 180, -160};
+
+// The n-th place of the strip's grid, row by row from the bottom left.
+engine::Vector3 StripPlace(int n, float z) {
+    return {kStripFirstColumn + static_cast<float>(n % kStripColumns) * kStripColumnStep,
+            kStripFirstRow + static_cast<float>(n / kStripColumns) * kStripRowStep, z};
+}
 
 Transform* Anchor(const char* name) {
     GameObject* o = GameObject::Find(name);
@@ -89,27 +108,30 @@ void BuildTreasureRow(Transform* top) {
     }
 }
 
-// The five arrow kinds at the bottom left, each with its count; the gun stands at the right, as
-// it shoots up and to the left.
+// The five arrow kinds in the strip at the right, each with its count.
 void BuildArrowButtons() {
     static const std::array<const char*, kArrowKinds> kKinds{"normal", "multi", "fire", "metal", "heavy"};
     static const std::array<const char*, kArrowKinds> kNames{"RadioNormal", "RadioMulti", "RadioFire", "RadioMetal",
                                                              "RadioHeavy"};
-    GameObject* group = MakeChild("ArrowButtonContainer", {420, 92, kHudZ}, nullptr);
+    const Vector3 first = StripPlace(0, kHudZ);
+    GameObject* group = MakeChild("ArrowButtonContainer", first, nullptr);
     auto* radios = group->AddComponent<RadioGroup>();
     for (int i = 0; i < kArrowKinds; ++i) {
         GameObject* o =
-            MakeChild(kNames[static_cast<std::size_t>(i)], {(i - 2) * 150.0f, 0, 0}, &group->GetTransform());
-        o->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
+            MakeChild(kNames[static_cast<std::size_t>(i)], StripPlace(i, kHudZ) - first, &group->GetTransform());
+        o->GetTransform().SetLocalScale({0.7f, 0.7f, 1});
         const std::string k = std::string("radio_") + kKinds[static_cast<std::size_t>(i)];
         AddSprite(o, "ui", k + "_normal");
+        // Tall enough for a fingertip on a small phone (40 pixels at 800 wide), inside the gap to
+        // the next button.
+        o->AddComponent<BoxCollider>()->SetSize({150, 150, 8});
         auto* radio = o->AddComponent<Radio>();
         radio->radioNormal = k + "_normal";
         radio->radioSelected = k + "_selected";
         radio->radioDisabled = k + "_disabled";
         radio->upgradedNormal = k + "_upgraded";
         radio->upgradedSelected = k + "_upgraded_selected";
-        // The count reads on a small phone too (about 19 pixels high at 800 wide).
+        // The count reads on a small phone too (about 16 pixels high at 800 wide).
         AddLabel(MakeChild("Label", {0, -64, kTextZ}, &o->GetTransform()), "", 58, "body");
         radios->Buttons.push_back(radio);
     }
@@ -126,11 +148,11 @@ void BuildPauseButton(Transform* top) {
     AddSprite(MakeChild("Icon", {0, 6, kTextZ}, &o->GetTransform()), "ui", "icon_pause");
 }
 
-// The shop button beside the arrow selector, where the player looks for arrows and far from the
-// gun's thumb. Its icon is in its art: the gun takes a childless button as one without its
+// The shop button in the strip's place after the arrow buttons, where the player looks for
+// arrows. Its icon is in its art: the gun takes a childless button as one without its
 // out-of-ammo hand yet.
 void BuildShopButton() {
-    GameObject* o = MakeChild("ArrowShop", {880, 92, kHudZ}, nullptr);
+    GameObject* o = MakeChild("ArrowShop", StripPlace(kArrowKinds, kHudZ), nullptr);
     o->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
     AddSprite(o, "shop", "shop_button");
     auto* button = o->AddComponent<ButtonArrowShop>();
@@ -149,9 +171,9 @@ void BuildInGame() {
     RegisterBossTemplates();
     RegisterPickupTemplates();
     RegisterGunTemplates();
-    // The dragon between the shop button and the gun, its fly-o-meter at its left; before the
+    // The dragon at the gun's left, its fly-o-meter at the gun's right; before the
     // background manager, which shows or hides both for the day.
-    CreateDragon({1480, 165, -160}, {1175, 175, -160});
+    CreateDragon(kDragonPosition, kFlyOMeterPosition);
     Transform* top = Anchor("Anchor_TC");
 
     // The day records, read once per visit of the scene, so edited content shows on the next day.
@@ -168,7 +190,7 @@ void BuildInGame() {
     BuildPracticeHint(top);
     BuildArrowButtons();
     BuildShopButton();
-    // The gun at the bottom right: it shoots up and to the left.
+    // The gun at the right: it shoots up and to the left.
     if (GameObject* gun = CreateGun(nullptr)) {
         // Only across: its depth keeps its touch area out of the arrows' way.
         const Vector3 at = gun->GetTransform().Position();

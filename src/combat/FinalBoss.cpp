@@ -1,6 +1,7 @@
 #include "combat/FinalBoss.h"
 
 #include "combat/Balloon.h"
+#include "engine/Collider.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/BackgroundManager.h"
 #include "game/DayNumbers.h"
@@ -18,6 +20,7 @@
 #include "game/PrefKeys.h"
 #include "game/Spawn.h"
 #include "util/Tween.h"
+#include "util/View.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +66,27 @@ void FinalBoss::Start() {
 void FinalBoss::SetNewPosition() {
     const float r = engine::Random::Value();
     const float r2 = engine::Random::Value();
-    SetNewPosition({minX + r * (maxX - minX), minY + r2 * (maxY - minY), kBattleDepth}, true, kWanderSpeed);
+    const float top = HighestWander();
+    SetNewPosition({minX + r * (maxX - minX), minY + r2 * (top - minY), kBattleDepth}, true, kWanderSpeed);
+}
+
+float FinalBoss::HighestWander() const {
+    // How far its balloons reach above its origin as they hang now, drawn or touched.
+    const float originY = GetTransform().Position().y;
+    float reach = -1e9f;
+    for (const Balloon* b : GetGameObject().GetComponentsInChildren<Balloon>()) {
+        const engine::GameObject& o = b->GetGameObject();
+        if (const engine::Collider* c = o.GetComponent<engine::Collider>())
+            reach = std::max(reach, c->GetBounds().Max().y - originY);
+        if (const engine::Sprite* s = o.GetComponent<engine::Sprite>())
+            reach = std::max(reach, o.GetTransform().Position().y +
+                                        s->Size().y * std::fabs(o.GetTransform().LossyScale().y) / 2 - originY);
+    }
+    if (reach < -1e8f) return maxY;
+    const engine::Transform* parent = GetTransform().Parent();
+    const float parentY = parent ? parent->Position().y : 0;
+    const float limit = static_cast<float>(View::TopEdge()) - View::kTopHudStrip - parentY - reach;
+    return std::clamp(limit, minY, maxY);
 }
 
 void FinalBoss::SetNewPosition(Vector3 newPos, bool loop, float speed) {

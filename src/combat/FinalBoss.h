@@ -53,6 +53,9 @@ public:
 
     /// Flies to a random point of its range, and on from there.
     void SetNewPosition();
+    /// The highest local y it wanders to: maxY, or lower where its balloons would rise into the
+    /// HUD's strip at the top of the view (the treasures and the score plate).
+    float HighestWander() const;
     /// Flies its local position to `newPos` at `speed` units a second; with `loop`, wanders on
     /// once there.
     void SetNewPosition(engine::Vector3 newPos, bool loop, float speed);

@@ -222,11 +222,6 @@ engine::Collider* GunHandler::TouchCollider() const {
     return g ? g->GetGameObject().GetComponent<engine::Collider>() : nullptr;
 }
 
-engine::Collider* GunHandler::TouchArea() {
-    const GunHandler* g = hookedGun.Get();
-    return g ? g->TouchCollider() : nullptr;
-}
-
 bool GunHandler::ControlModeOne() const {
     const GameManager* gm = Manager.Get();
     return gm && gm->GetControl();

@@ -33,9 +33,6 @@ class GunHandler : public engine::Component {
 public:
     /// The gun fired in a practice, where no arrow is used up.
     static engine::Event<>& PracticeArrowFired();
-    /// The collider the answering gun is touched by (its own, else its gun's), or nullptr. It is
-    /// there for fingers only: what the arrows drop must pass through it.
-    static engine::Collider* TouchArea();
 
     /// The aim never rests between these two angles (z, degrees).
     static constexpr float kLowestAim = 5;

@@ -265,6 +265,8 @@ engine::GameObject* BuildGun() {
     touchArea->SetSize({320, 240, 1});
     touchArea->SetCenter({0, 20, 0});
     touchArea->SetTrigger(true);
+    // For fingers in either control mode, not for the arrows or their loads.
+    touchArea->SetSimulated(false);
     engine::Sprite* body = AddSprite(MakeChild("GunBody", {0, 64, 0}, g), kCollection, "gun_body");
     body->flipX = true;
     engine::GameObject* loaded = MakeChild("LoadedArrow", GunHandler::kUnloadedPosition, g);

@@ -66,6 +66,9 @@ void TouchManager::OnDestroy() {
 
 bool TouchManager::RegisterCollider(const std::string& name, engine::Collider* collider, TouchCallback callback) {
     if (IsRegistered(name)) return false;
+    // A touch area is for fingers only: kept in the simulation, it would stop what passes at its
+    // depth, and its mere shape would change how the bodies rising past it move.
+    if (collider) collider->SetSimulated(false);
     colliderLookup.emplace_back(name, ButtonCollider(collider, std::move(callback)));
     return true;
 }

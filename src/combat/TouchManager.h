@@ -63,7 +63,7 @@ public:
     static bool HitsCollider(engine::Vector2 screen, const engine::Collider* collider);
 
     /// Registers a control's collider under `name`; false (and nothing changes) when the name
-    /// is taken.
+    /// is taken. The collider leaves the simulation: it is there for fingers only.
     bool RegisterCollider(const std::string& name, engine::Collider* collider, TouchCallback callback);
     /// Removes the registration under `name`, if any.
     void UnregisterCollider(const std::string& name);

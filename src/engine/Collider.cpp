@@ -144,6 +144,16 @@ void Collider::SetTrigger(bool value) {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->SetTrigger(*this, value);
 }
 
+void Collider::SetSimulated(bool value) {
+    if (simulated == value) return;
+    simulated = value;
+    if (!IsActiveAndEnabled() || IsDestroyed()) return;
+    if (value)
+        PhysicsWorld::Get().AddCollider(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Existing())
+        w->RemoveCollider(*this);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const { return Rigidbody::Of(GetGameObject()); }
 
 Bounds Collider::GetBounds() const {
@@ -239,7 +249,9 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     return true;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
+void Collider::OnEnable() {
+    if (simulated) PhysicsWorld::Get().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->RemoveCollider(*this);

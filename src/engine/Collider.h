@@ -65,6 +65,11 @@ public:
     /// Whether the collider is a trigger: it reports contacts and pushes nothing.
     bool IsTrigger() const { return trigger; }
     void SetTrigger(bool value);
+    /// Whether the simulation has the collider (the default). A control's touch area is not
+    /// simulated: raycasts still find it, but nothing touches it, and its shape cannot change
+    /// how the bodies around it move.
+    bool IsSimulated() const { return simulated; }
+    void SetSimulated(bool value);
 
     /// The rigid body this collider moves with: the one on its object or nearest ancestor, or
     /// nullptr for a static collider.
@@ -101,6 +106,7 @@ private:
     friend class PhysicsContacts;
 
     bool trigger = false;
+    bool simulated = true;
 
     // Simulation state, owned by the physics world.
     std::uint32_t serial;              // names the collider in contact and ignore tables

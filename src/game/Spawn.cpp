@@ -36,12 +36,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 // Where things enter: formations and pickups below the view, flies lower left of the middle.
-constexpr float kEntryY = -150;
 constexpr float kEntryZ = -1;
-constexpr float kEntryMinX = 300;
-constexpr float kEntryWidth = 1100;
 const Vector3 kFlyEntry{800, -40, -3};
-const Vector3 kBossEntry{700, -150, -1};
 // A pickup goes to the side away from the last formation.
 constexpr float kPickupSplitX = 700;
 constexpr float kPickupRightX = 1200;

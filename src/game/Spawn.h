@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Vector3.h"
 #include "game/ArrowTypes.h"
 #include "game/DayPrefs.h"
 #include "game/MagicAddon.h"
@@ -116,6 +117,12 @@ public:
     // ---- Settings ------------------------------------------------------------------------------
 
     static constexpr const char* kAddonPath = "Pickups/Addon";
+    /// Formations and pickups enter at y kEntryY, anywhere from kEntryMinX across kEntryWidth;
+    /// the boss ship enters at kBossEntry. What rises from there is the play the HUD keeps clear of.
+    static constexpr float kEntryY = -150;
+    static constexpr float kEntryMinX = 300;
+    static constexpr float kEntryWidth = 1100;
+    static constexpr engine::Vector3 kBossEntry{700, -150, -1};
     static constexpr const char* kFlyPath = "Flies/Fly";
     static constexpr const char* kReadyButtonPath = "PracticeDoneButton";
     static constexpr const char* kFinalBossPath = "FinalBoss";

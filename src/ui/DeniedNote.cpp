@@ -46,7 +46,11 @@ DeniedNote* DeniedNote::Show(engine::GameObject& control, const std::string& tex
         label->anchor = anchor;
         const bool left = anchor == engine::TextAnchor::UpperLeft || anchor == engine::TextAnchor::MiddleLeft ||
                           anchor == engine::TextAnchor::LowerLeft;
-        label->alignment = left ? engine::TextAlignment::Left : engine::TextAlignment::Center;
+        const bool right = anchor == engine::TextAnchor::UpperRight || anchor == engine::TextAnchor::MiddleRight ||
+                           anchor == engine::TextAnchor::LowerRight;
+        label->alignment = left    ? engine::TextAlignment::Left
+                           : right ? engine::TextAlignment::Right
+                                   : engine::TextAlignment::Center;
         label->SetText(text);
         label->Commit();
     }

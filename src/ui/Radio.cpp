@@ -11,6 +11,7 @@
 #include "ui/BasicButton.h"
 #include "ui/DeniedNote.h"
 #include "ui/RadioGroup.h"
+#include "util/View.h"
 
 namespace hamfall {
 
@@ -55,11 +56,14 @@ void Radio::OnPress(const engine::Touch& /*touch*/) {
     if (!disabled && hasAmmo && !paused) {
         if (RadioGroup* group = containerScript.Get()) group->Clicked(groupIndex);
     } else if (!paused) {
-        // A kind that cannot be chosen says why instead of ignoring the finger.
-        // It runs to the right from the button's left edge: the first buttons stand near the
-        // screen's left side.
-        DeniedNote::Show(GetGameObject(), disabled || count < 0 ? kLockedNote : kEmptyNote, kNoteOffset,
-                         engine::TextAnchor::LowerLeft);
+        // A kind that cannot be chosen says why instead of ignoring the finger. The note runs
+        // away from the nearer side of the screen, so that it never runs off it: to the right
+        // from the button's left edge, or to the left from its right edge.
+        const bool rightSide = GetTransform().Position().x > View::kWidth / 2;
+        const engine::Vector3 offset =
+            rightSide ? engine::Vector3{-kNoteOffset.x, kNoteOffset.y, kNoteOffset.z} : kNoteOffset;
+        DeniedNote::Show(GetGameObject(), disabled || count < 0 ? kLockedNote : kEmptyNote, offset,
+                         rightSide ? engine::TextAnchor::LowerRight : engine::TextAnchor::LowerLeft);
     }
     // The hand has shown the way once the radio is touched, whatever came of it.
     if (engine::GameObject* hand = handSprite.Get()) engine::Destroy(hand);

@@ -42,14 +42,13 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene));
         for (int i = 0; i < 120; ++i) engine::World::Get().Step(1.0 / 40);
     }
-    static void ExpectReadable(const std::string& root, const std::string& where, bool controlsToo = true) {
+    static void ExpectReadable(const std::string& root, const std::string& where) {
         const engine::GameObject* o = engine::GameObject::Find(root);
         if (!o) o = engine::GameObject::Find(root + "(Clone)");
         ASSERT_NE(o, nullptr) << root << " on " << where;
         const testing::OnScreenSizes sizes = testing::OnScreenSizes::Of(*o);
         for (const auto& t : sizes.texts)
             EXPECT_GE(t.pixels, kMinTextPixels) << t.path << " \"" << t.text << "\" on " << where;
-        if (!controlsToo) return;
         for (const auto& c : sizes.controls) EXPECT_GE(c.pixels, kMinControlPixels) << c.path << " on " << where;
     }
 
@@ -72,11 +71,7 @@ TEST_F(OnScreenSizesTest, DayControlsAndItsPanelsReadAndTakeAFingerOnASmallScree
         const std::string where = s.panel ? s.panel : s.scene;
         if (s.panel) setenv("HAMFALL_HELP_GALLERY", s.panel, 1);
         Load(s.scene, 800, 480);
-        // The arrow buttons' touch areas are still 29 pixels here: made taller, they changed how
-        // the autoplayed days go (a pickup's arrival and the taps after it), which is not yet
-        // understood. Their counts are checked.
-        for (const char* root : s.roots)
-            ExpectReadable(root, where + " at 800x480", std::string(root) != "ArrowButtonContainer");
+        for (const char* root : s.roots) ExpectReadable(root, where + " at 800x480");
     }
 }
 

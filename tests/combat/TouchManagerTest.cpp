@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Rigidbody.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -100,6 +101,41 @@ TEST_F(TouchManagerTest, ControlsAtTheSearchLimitAreNeverChosen) {
     Input::QueueFingerDown(2, {1000, 500});
     Frame();
     EXPECT_EQ(presses, (std::vector<std::string>{"Near:2"}));
+}
+
+// A control's touch area is for fingers only. Kept in the simulation, a solid one stopped what
+// fell at its depth, and its shape alone changed how the bodies rising past it moved (a taller
+// arrow button changed whole autoplayed days).
+TEST_F(TouchManagerTest, ARegisteredTouchAreaTakesNoPartInTheSimulation) {
+    struct Case {
+        const char* what;
+        bool registered;
+        bool stopsTheStone;
+    };
+    const Case cases[] = {{"an unregistered box", false, true}, {"a control", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Reset();
+        SetUp();
+        GameObject* area = GameObject::Create("Area");
+        area->GetTransform().SetPosition({1000, 500, 0});
+        auto* box = area->AddComponent<engine::BoxCollider>();
+        box->SetSize({200, 200, 1});
+        if (c.registered) {
+            ASSERT_TRUE(tracker->RegisterCollider("Area", box, [this](const Touch&) { presses.push_back("Area"); }));
+        }
+        GameObject* stone = GameObject::Create("Stone");
+        stone->GetTransform().SetPosition({1000, 700, 0});
+        stone->AddComponent<engine::BoxCollider>()->SetSize({40, 40, 1});
+        stone->AddComponent<engine::Rigidbody>();
+        for (int i = 0; i < 60; ++i) Frame();
+        EXPECT_EQ(stone->GetTransform().Position().y > 600, c.stopsTheStone) << stone->GetTransform().Position().y;
+        if (!c.registered) continue;
+        // Fingers still find it.
+        Input::QueueFingerDown(1, {1000, 500});
+        Frame();
+        EXPECT_EQ(presses, (std::vector<std::string>{"Area"}));
+    }
 }
 
 TEST_F(TouchManagerTest, TheReleaseHandlerGetsTheLastStateWhileDown) {

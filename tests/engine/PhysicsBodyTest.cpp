@@ -3,6 +3,8 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/Ray.h"
+#include "engine/RaycastHit.h"
 #include "engine/Rigidbody.h"
 #include "engine/SphereCollider.h"
 #include "engine/Time.h"
@@ -259,4 +261,29 @@ TEST_F(Rigidbodies, AddedToAnObjectWithACollider_TheColliderMovesWithIt) {
     EXPECT_LT(treasure->GetTransform().Position().x, -8);
     EXPECT_FLOAT_EQ(pig->GetTransform().Position().x, 0);
     EXPECT_EQ(Physics::GetStats().bodies, 2u);
+}
+
+// A collider left out of the simulation is passed through, still answers rays, and joins the
+// simulation again when switched back.
+TEST_F(Rigidbodies, AnUnsimulatedColliderIsPassedThroughAndStillHitByRays) {
+    struct Case {
+        bool simulatedAtStart, simulatedAfter;
+        bool stopped;
+    };
+    const Case cases[] = {{true, true, true}, {false, false, false}, {false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.simulatedAtStart) + " then " + std::to_string(c.simulatedAfter));
+        World::Reset();
+        GameObject* floor = GameObject::Create("Floor");
+        auto* box = floor->AddComponent<BoxCollider>();
+        box->SetSize({400, 20, 40});
+        box->SetSimulated(c.simulatedAtStart);
+        Steps(1);
+        box->SetSimulated(c.simulatedAfter);
+        Rigidbody* rb = Body("Stone", {0, 100, 0});
+        Steps(60);
+        EXPECT_EQ(rb->GetTransform().Position().y > 0, c.stopped) << rb->GetTransform().Position().y;
+        RaycastHit hit;
+        EXPECT_TRUE(box->Raycast(Ray{{0, 0, -500}, {0, 0, 1}}, 1000, hit));
+    }
 }
