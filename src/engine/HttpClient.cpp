@@ -180,6 +180,7 @@ struct HttpClient::Shared {
         Callback done;
         std::string description;  // method and address, secrets masked
         std::vector<std::string> secrets;
+        bool logged = true;
     };
     std::unordered_map<RequestId, Waiting> waiting;
     RequestId nextId = 1;
@@ -272,22 +273,29 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
     const RequestId id = s.nextId++;
     std::string description =
         HttpSafety::Mask(std::string(HttpRequest::MethodName(request.method)) + " " + request.url, request.secrets);
-    s.waiting[id] = {std::move(done), description, request.secrets};
+    s.waiting[id] = {std::move(done), description, request.secrets, request.logged};
     std::optional<std::string> refusal = HttpSafety::RefusalReason(request.url);
     if (!refusal) refusal = HeaderRefusal(request);
     if (!refusal && s.shutDown) refusal = "the network is shut down";
+    if (!refusal && !s.worker.joinable()) {
+        s.multi = curl_multi_init();
+        if (s.multi) {
+            s.worker = std::thread([&s] { s.Run(); });
+        } else {
+            refusal = "the network could not be set up";
+        }
+    }
     if (refusal) {
         // Nothing was opened; the caller still hears of it, in the next Poll like any outcome.
         Log::Warning("HTTP " + description + " refused: " + *refusal);
         s.Deliver(id, HttpResponse::Failed(HttpFailure::Refused, *refusal));
         return id;
     }
-    std::string line = "HTTP " + description;
-    if (!request.headers.empty()) line += " [" + HttpSafety::DescribeHeaders(request.headers, request.secrets) + "]";
-    Log::Info(line);
-    if (!s.worker.joinable()) {
-        s.multi = curl_multi_init();
-        s.worker = std::thread([&s] { s.Run(); });
+    if (request.logged) {
+        std::string line = "HTTP " + description;
+        if (!request.headers.empty())
+            line += " [" + HttpSafety::DescribeHeaders(request.headers, request.secrets) + "]";
+        Log::Info(line);
     }
     auto t = std::make_unique<Transfer>();
     t->id = id;
@@ -324,9 +332,9 @@ void HttpClient::Poll() {
         Shared::Waiting w = std::move(it->second);
         s.waiting.erase(it);
         const HttpResponse& r = o.response;
-        if (r.Answered()) {
+        if (w.logged && r.Answered()) {
             Log::Info("HTTP " + w.description + ": " + std::to_string(r.status));
-        } else if (r.failure != HttpFailure::Refused) {
+        } else if (w.logged && r.failure != HttpFailure::Refused) {
             Log::Warning(HttpSafety::Mask("HTTP " + w.description + " failed: " + r.error, w.secrets));
         }
         Reachability::Report(r);

@@ -27,6 +27,9 @@ struct HttpRequest {
     std::chrono::milliseconds totalTimeout{30000};
     /// An answer's body longer than this is cut off and the request fails.
     std::size_t maxBodyBytes = 1024 * 1024;
+    /// False keeps the request and its outcome out of the log (a probe that repeats every few
+    /// seconds while offline); a refusal is logged all the same.
+    bool logged = true;
 
     static HttpRequest Get(std::string url);
     static HttpRequest Post(std::string url, std::string body, std::string contentType);

@@ -45,6 +45,7 @@ void Reachability::Update() {
     probe.connectTimeout = std::chrono::milliseconds(3000);
     probe.totalTimeout = std::chrono::milliseconds(5000);
     probe.maxBodyBytes = 64 * 1024;
+    probe.logged = false;  // the state changes are logged here instead
     const unsigned generation = state.generation;
     HttpClient::Default().Send(std::move(probe), [generation](const HttpResponse&) {
         if (generation == state.generation) state.probeOut = false;

@@ -2,6 +2,7 @@
 // probe of the service address while nothing gets through.
 
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/Reachability.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -41,6 +42,7 @@ TEST(Reachability, FollowsOutcomesAndProbesTheServiceWhileDown) {
     });
     local.Start();
     EXPECT_TRUE(Reachability::IsReachable());  // nothing known yet
+    LogCapture log;
 
     // Without a probe address only requests tell.
     bool done = false;
@@ -63,4 +65,8 @@ TEST(Reachability, FollowsOutcomesAndProbesTheServiceWhileDown) {
     ASSERT_TRUE(FramesUntil([] { return Reachability::IsReachable(); }, 0.1));
     EXPECT_GE(Time::UnscaledTime() - downAt, Reachability::kProbeInterval - 1.0f);
     EXPECT_EQ(probes.load(), 2);
+
+    // The changes are logged, the probes themselves are not: offline, they would repeat.
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Network reachable again"));
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("/ping"), std::string::npos) << line.text;
 }
