@@ -30,6 +30,9 @@ struct HttpRequest {
     /// False keeps the request and its outcome out of the log (a probe that repeats every few
     /// seconds while offline); a refusal is logged all the same.
     bool logged = true;
+    /// A certificate file to verify the server against instead of the system's authorities
+    /// (a local emulator's own certificate). Verification itself is never turned off.
+    std::string caFile;
 
     static HttpRequest Get(std::string url);
     static HttpRequest Post(std::string url, std::string body, std::string contentType);

@@ -20,6 +20,7 @@ using hamfall::testing::ClosedPortUrl;
 using hamfall::testing::Fetch;
 using hamfall::testing::LocalHttpServer;
 using hamfall::testing::SilentServer;
+using hamfall::testing::TestCertificate;
 using namespace std::chrono_literals;
 
 namespace {
@@ -169,6 +170,59 @@ TEST(HttpClient, ForbiddenAddressesAndRedirectsAreRefusedWithALogLine) {
     EXPECT_EQ(hop->failure, HttpFailure::Protocol) << hop->error;
     EXPECT_EQ(hop->status, 0);
     EXPECT_EQ(targetHits.load(), 0);
+}
+
+TEST(HttpClient, HttpsIsAlwaysVerifiedAndRedirectsStayOnIt) {
+    const auto cert = TestCertificate::Make(::testing::TempDir());
+    ASSERT_TRUE(cert);
+    std::atomic<int> plainHits = 0;
+    LocalHttpServer plain;
+    plain.server.Get("/target", [&](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("plain", "text/plain");
+    });
+    plain.Start();
+    LocalHttpServer secure(cert->certFile, cert->keyFile);
+    secure.server.Get("/ok",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    secure.server.Get(R"(/hops/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const int left = std::stoi(req.matches[1]);
+        if (left > 0) {
+            res.set_redirect(secure.Url("/hops/" + std::to_string(left - 1)));
+        } else {
+            res.set_content("landed", "text/plain");
+        }
+    });
+    secure.server.Get("/down",
+                      [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain.Url("/target")); });
+    secure.Start();
+    HttpClient client;
+    struct Case {
+        const char* name;
+        const char* path;
+        bool trusted;
+        HttpFailure failure;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"a certificate nobody vouches for", "/ok", false, HttpFailure::Tls, ""},
+        {"a trusted certificate", "/ok", true, HttpFailure::None, "secure"},
+        {"three redirects", "/hops/3", true, HttpFailure::None, "landed"},
+        {"four redirects", "/hops/4", true, HttpFailure::Protocol, ""},
+        {"a redirect down to plain http", "/down", true, HttpFailure::Protocol, ""},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request = HttpRequest::Get(secure.Url(c.path));
+        if (c.trusted) request.caFile = cert->certFile;
+        auto r = Fetch(client, request);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->failure, c.failure) << c.name << ": " << r->error;
+        EXPECT_EQ(r->Text(), c.body) << c.name;
+        if (c.failure == HttpFailure::None) {
+            EXPECT_EQ(r->status, 200) << c.name;
+        }
+    }
+    EXPECT_EQ(plainHits.load(), 0);
 }
 
 TEST(HttpClient, BodiesOverTheBoundAreCutOffAndTheRequestFails) {
