@@ -1,10 +1,17 @@
-// The web layer's cost to the game: a real idle-day frame with no request, with eight requests
-// in flight to a server that never answers, and with eight that are answered and sent again
-// at once; then how long quitting takes with eight requests in flight.
-// Goals: a frame with requests in flight at most 1.05x one without; quitting under 0.2 s.
+// The web layer's cost to a frame, and to quitting.
+//
+// Frames: the real in-game scene as a seasoned player's day opens it (a light frame, so the
+// poll's share shows most) and a busy stand-in (2000 components each doing a little work), each
+// with no request, with eight in flight to a server that never answers, and with eight that are
+// answered and sent again at once (their callbacks and log lines run in the frame).
+// Quitting: Shutdown with eight requests in flight to a server that never answers.
+// Goals: a frame with eight in flight at most 1.05x one with none; quitting under 0.2 s.
 #include "SceneEntry.h"
+#include "engine/GameObject.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "support/LocalHttpServer.h"
 
@@ -20,11 +27,31 @@ using namespace engine;
 using hamfall::testing::LocalHttpServer;
 using hamfall::testing::SilentServer;
 
+enum Scene { kIdleDay, kBusyStandIn };
 enum Traffic { kNone, kHanging, kAnswered };
 
-void BM_IdleDayFrameWithRequests(benchmark::State& state) {
-    const auto traffic = static_cast<Traffic>(state.range(0));
-    hamfall::bench::EnterScene("_ingame");
+class Worker : public Component {
+public:
+    float sum = 0;
+    void Update() override {
+        Vector3 p = GetTransform().LocalPosition();
+        p.x += 0.5f * Time::DeltaTime();
+        GetTransform().SetLocalPosition(p);
+        sum += p.x;
+    }
+};
+
+void BM_FrameWithRequests(benchmark::State& state) {
+    const auto scene = static_cast<Scene>(state.range(0));
+    const auto traffic = static_cast<Traffic>(state.range(1));
+    if (scene == kIdleDay) {
+        hamfall::bench::EnterScene("_ingame");
+    } else {
+        World::Reset();
+        Log::SetEchoToStderr(false);
+        for (int i = 0; i < 2000; ++i) GameObject::Create("Worker")->AddComponent<Worker>();
+        World::Get().Step(1.0 / 60);
+    }
     SilentServer silent;
     LocalHttpServer local;
     local.server.Get("/config", [](const httplib::Request&, httplib::Response& res) {
@@ -45,19 +72,18 @@ void BM_IdleDayFrameWithRequests(benchmark::State& state) {
     }
     for (auto _ : state) World::Get().Step(1.0 / 60);
     state.counters["in_flight"] = static_cast<double>(HttpClient::Default().Pending());
-    state.counters["answers"] = static_cast<double>(answers);
+    state.counters["answers_per_frame"] = static_cast<double>(answers) / static_cast<double>(state.iterations());
     HttpClient::ShutdownDefault();
     World::Reset();
     PlayerPrefs::Close();
 }
-BENCHMARK(BM_IdleDayFrameWithRequests)
-    ->ArgName("traffic")
-    ->Arg(kNone)
-    ->Arg(kHanging)
-    ->Arg(kAnswered)
+BENCHMARK(BM_FrameWithRequests)
+    ->ArgNames({"scene", "traffic"})
+    ->ArgsProduct({{kIdleDay, kBusyStandIn}, {kNone, kHanging, kAnswered}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_QuitWithEightRequestsInFlight(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
     SilentServer silent;
     for (auto _ : state) {
         auto client = std::make_unique<HttpClient>();

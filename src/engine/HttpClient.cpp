@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -171,6 +172,8 @@ struct HttpClient::Shared {
     std::vector<RequestId> cancels;
     std::vector<Outcome> outcomes;
     bool stopping = false;
+    // Mirrors !outcomes.empty(), so that the poll of a frame with nothing new takes no lock.
+    std::atomic<bool> outcomesWaiting = false;
 
     // Set up before the worker starts and taken down after it ends.
     CURLM* multi = nullptr;
@@ -191,6 +194,7 @@ struct HttpClient::Shared {
         {
             std::lock_guard lock(mutex);
             outcomes.push_back({id, std::move(response)});
+            outcomesWaiting.store(true, std::memory_order_release);
         }
         outcomeReady.notify_all();
     }
@@ -322,10 +326,12 @@ void HttpClient::Cancel(RequestId id) {
 
 void HttpClient::Poll() {
     Shared& s = *shared;
+    if (!s.outcomesWaiting.load(std::memory_order_acquire)) return;
     std::vector<Outcome> ready;
     {
         std::lock_guard lock(s.mutex);
         ready.swap(s.outcomes);
+        s.outcomesWaiting.store(false, std::memory_order_relaxed);
     }
     for (auto& o : ready) {
         auto it = s.waiting.find(o.id);
@@ -360,6 +366,7 @@ void HttpClient::Shutdown() {
         s.stopping = true;
         s.incoming.clear();
         s.outcomes.clear();
+        s.outcomesWaiting = false;
     }
     s.outcomeReady.notify_all();
     if (s.worker.joinable()) {
