@@ -210,14 +210,6 @@ struct HttpClient::Shared {
                 fresh.swap(incoming);
                 cancelled.swap(cancels);
             }
-            for (RequestId id : cancelled) {
-                for (auto it = active.begin(); it != active.end(); ++it) {
-                    if (it->second->id != id) continue;
-                    curl_multi_remove_handle(multi, it->first);
-                    active.erase(it);
-                    break;
-                }
-            }
             for (auto& t : fresh) {
                 if (!Configure(*t)) {
                     Deliver(t->id, HttpResponse::Failed(HttpFailure::Protocol, "the transfer could not be set up"));
@@ -226,6 +218,15 @@ struct HttpClient::Shared {
                 curl_multi_add_handle(multi, t->easy);
                 CURL* easy = t->easy;
                 active.emplace(easy, std::move(t));
+            }
+            // After the new ones are in: a request cancelled right after it was sent is among them.
+            for (RequestId id : cancelled) {
+                for (auto it = active.begin(); it != active.end(); ++it) {
+                    if (it->second->id != id) continue;
+                    curl_multi_remove_handle(multi, it->first);
+                    active.erase(it);
+                    break;
+                }
             }
             int running = 0;
             curl_multi_perform(multi, &running);
