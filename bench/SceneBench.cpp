@@ -1,64 +1,26 @@
 // One frame of the main menu and one of a day with nothing in the air, as the game builds them:
 // the whole runtime with every component of those scenes; then the same with the frame drawn by
 // the software renderer of headless runs (an upper bound for a window's GPU renderer).
-#include "app/Scenes.h"
-#include "app/Services.h"
-#include "engine/GameObject.h"
-#include "engine/GamePaths.h"
+#include "SceneEntry.h"
 #include "engine/Graphics.h"
-#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
-#include "game/PrefKeys.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
-
-// A store of a player who has seen every help panel and practice, so a day opens straight into
-// play.
-void OpenSeasonedStore() {
-    const fs::path dir = fs::temp_directory_path() / "hamfall-bench-scenes";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    PlayerPrefs::Open((dir / PlayerPrefs::kFileName).string());
-    for (const char* panel : hamfall::PrefKeys::helpPanels) PlayerPrefs::SetInt(panel, 1);
-    for (const char* flag : {hamfall::PrefKeys::gunPractice, hamfall::PrefKeys::fluffyPractice,
-                             hamfall::PrefKeys::veryFirstRun, hamfall::PrefKeys::arrowShopOnDay2})
-        PlayerPrefs::SetInt(flag, 1);
-    PlayerPrefs::Save();
-}
-
-// Loads `scene` and runs it until its wipe and opening are over.
-void Enter(const std::string& scene) {
-    World::Reset();
-    Log::SetEchoToStderr(false);
-    GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
-    Screen::SetSize(1920, 1080);
-    OpenSeasonedStore();
-    static bool registered = false;
-    hamfall::InstallServices();
-    if (!registered) hamfall::RegisterScenes();
-    registered = true;
-    SceneManager::LoadSceneNow(scene);
-    for (int i = 0; i < 300; ++i) World::Get().Step(1.0 / 60);
-}
 
 void Run(benchmark::State& state, const std::string& scene, bool draw = false) {
     if (draw && !Graphics::OpenOffscreen()) {
         state.SkipWithError("no offscreen device");
         return;
     }
-    Enter(scene);
+    hamfall::bench::EnterScene(scene);
     for (auto _ : state) {
         World::Get().Step(1.0 / 60);
         if (draw) Graphics::DrawFrame();

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Handle.h"
+#include "engine/HttpClient.h"
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 #include "engine/Log.h"
@@ -97,6 +98,8 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
     // what they would then), and what is pending is saved.
     BroadcastPause(true);
     PlayerPrefs::Save();
+    // Quitting never waits on the network: whatever is still out is cancelled.
+    HttpClient::ShutdownDefault();
     return !dumped || shotMissing ? 1 : 0;
 }
 
@@ -165,6 +168,7 @@ int Application::RunWindowed(const WindowSettings& settings) {
     SDL_HideWindow(window);
     BroadcastPause(true);
     PlayerPrefs::Save();
+    HttpClient::ShutdownDefault();
     Graphics::Close();
     Audio::Close();
     SDL_DestroyRenderer(renderer);

@@ -6,11 +6,13 @@
 #include "engine/DataDir.h"
 #include "engine/GamePaths.h"
 #include "engine/Graphics.h"
+#include "engine/HttpClient.h"
 #include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/ParticlePool.h"
 #include "engine/ParticleRandom.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Reachability.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -24,6 +26,9 @@ void ResetProcessState() {
     // The objects go first: their OnDestroy may still reach the store, the sound or the pool.
     ParticlePool::Reset();
     World::Reset();
+    // Requests of the last run end here, their callbacks unrun: nothing they would touch is left.
+    HttpClient::ShutdownDefault();
+    Reachability::Reset();
     SceneManager::UnregisterAll();
     Resources::Clear();
     ParticleRandom::ResetSeeds();

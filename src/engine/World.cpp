@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/HttpClient.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -119,6 +120,8 @@ void World::Step(double unscaledDeltaTime) {
     clock.time += scaled;
 
     Input::BeginFrame();
+    // Network outcomes arrive with the input: this frame's code sees both.
+    HttpClient::PollDefault();
     RunStarts();
     RunFixedSteps(scaled);
     RunStarts();

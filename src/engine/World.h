@@ -22,8 +22,8 @@ public:
     /// input and random source: a fresh start for the next test.
     static void Reset();
 
-    /// Runs one frame of `unscaledDeltaTime` real seconds: input → fixed steps → Update →
-    /// routines → LateUpdate → drawing → end-of-frame destruction → scene load.
+    /// Runs one frame of `unscaledDeltaTime` real seconds: input and network outcomes → fixed
+    /// steps → Update → routines → LateUpdate → drawing → end-of-frame destruction → scene load.
     void Step(double unscaledDeltaTime);
 
     /// Called once per fixed step after every FixedUpdate: the physics step and its contact calls.
