@@ -80,6 +80,12 @@ TEST(ServicesEmulatorStart, FirstLineNamesTheLoopbackPortItReallyListensOn) {
     ServicesEmulator fixed({"--port", std::to_string(wanted)});
     EXPECT_EQ(fixed.FirstLine(), "listening on http://127.0.0.1:" + std::to_string(wanted)) << fixed.Output();
     EXPECT_EQ(StatusOf(fixed, "/control"), 200);
+
+    // A busy port is an error, never a port shared with the first emulator.
+    ServicesEmulator second({"--port", std::to_string(wanted)});
+    EXPECT_EQ(second.WaitExit(), 1);
+    EXPECT_NE(second.Output().find("cannot listen on 127.0.0.1:" + std::to_string(wanted)), std::string::npos)
+        << second.Output();
 }
 
 TEST(ServicesEmulatorStart, RefusesBadCommandLinesSettingsAndDataWithALineNamingThem) {

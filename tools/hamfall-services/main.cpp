@@ -9,6 +9,7 @@
 #include "ShutdownWatcher.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
     }
 
     httplib::Server server;
+    // The library's default adds SO_REUSEPORT, which lets a second emulator share a busy port
+    // and take half of its requests; a busy port must fail instead.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     for (const auto& m : modules) m->Register(server, context);
     ControlService control;
     control.Register(server, context);
