@@ -107,6 +107,8 @@ TEST(ServicesEmulatorStart, RefusesBadCommandLinesSettingsAndDataWithALineNaming
         {{"--broken-body", "mediation=sideways"}, 2, "--broken-body"},
         {{"--delay-ms", "-5"}, 2, "--delay-ms"},
         {{"--frobnicate", "1"}, 2, "unknown option --frobnicate"},
+        {{"--secret", ""}, 1, "must not be empty"},
+        {{"--key", ""}, 1, "must not be empty"},
         {{"--data", empty.string()}, 1, (empty / "mediation.json").string()},
         {{"--settings", (empty / "services.json").string()}, 1, (empty / "services.json").string()},
         {{"--data", DataFolder({{"mediation.json", "{\"version\": "}}).string()}, 1, "mediation.json: not valid JSON"},

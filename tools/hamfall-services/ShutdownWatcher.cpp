@@ -29,8 +29,8 @@ bool ParentGone(int parentPid, bool wasOurParent) {
 }  // namespace
 
 ShutdownWatcher::ShutdownWatcher() {
-    // A shell starts background jobs with SIGINT ignored, and an ignored signal never
-    // reaches sigtimedwait: take the default back so Ctrl-C ends the emulator too.
+    // A shell starts background jobs with SIGINT ignored; take the default back so that
+    // Ctrl-C ends the emulator whoever started it. Blocked, the signals wait for Run().
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);

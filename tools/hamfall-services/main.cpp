@@ -53,6 +53,12 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("HAMFALL_SERVICES_SECRET"); env && *env) settings.secret = env;
     if (options->key) settings.key = *options->key;
     if (options->secret) settings.secret = *options->secret;
+    // An empty one would let a path with an empty segment through.
+    if (settings.key.empty() || settings.secret.empty()) {
+        log.Error("the expected key and secret must not be empty (" + settingsFile.string() +
+                  ", --key, --secret, $HAMFALL_SERVICES_KEY, $HAMFALL_SERVICES_SECRET)");
+        return 1;
+    }
     log.SetSecret(settings.secret);
     for (const auto& m : modules) log.AddMasker([&m](const std::string& path) { return m->MaskPath(path); });
 
