@@ -10,7 +10,7 @@ namespace hamfall::services {
 /// turns every switch off. It has no switches of its own.
 class ControlService : public ServiceModule {
 public:
-    std::string Name() const override { return {}; }
+    std::vector<std::string> Endpoints() const override { return {}; }
     std::string Load(ServiceContext&) override { return {}; }
     void Register(httplib::Server& server, ServiceContext& context) override;
 };

@@ -50,7 +50,7 @@ std::string MediationService::Load(ServiceContext& context) {
 void MediationService::Register(httplib::Server& server, ServiceContext& context) {
     server.Get(R"(/api/mediation/([^/]*)/([^/]*)/([^/]*))",
                [this, &context](const httplib::Request& req, httplib::Response& res) {
-                   context.Answer(Name(), res, [&](httplib::Response& out) {
+                   context.Answer(endpoint, res, [&](httplib::Response& out) {
                        const auto& s = context.settings;
                        // All three compared every time, without a short cut.
                        const bool right = ServiceContext::ConstantTimeEquals(req.matches[1].str(), s.version) &

@@ -11,11 +11,12 @@ namespace hamfall::services {
 /// to anything else.
 class MediationService : public ServiceModule {
 public:
-    std::string Name() const override { return "mediation"; }
+    std::vector<std::string> Endpoints() const override { return {endpoint}; }
     std::string Load(ServiceContext& context) override;
     void Register(httplib::Server& server, ServiceContext& context) override;
     std::string MaskPath(const std::string& path) const override;
 
+    static constexpr const char* endpoint = "mediation";
     static constexpr const char* fileName = "mediation.json";
 
 private:

@@ -26,7 +26,7 @@ std::string RemoteConfigService::Load(ServiceContext& context) {
 
 void RemoteConfigService::Register(httplib::Server& server, ServiceContext& context) {
     server.Get(R"(/api/config/([^/]*))", [this, &context](const httplib::Request& req, httplib::Response& res) {
-        context.Answer(Name(), res, [&](httplib::Response& out) {
+        context.Answer(endpoint, res, [&](httplib::Response& out) {
             if (req.matches[1].str() == context.settings.version) {
                 ServiceContext::AnswerJson(out, 200, body);
             } else {

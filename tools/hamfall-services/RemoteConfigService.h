@@ -9,10 +9,11 @@ namespace hamfall::services {
 /// settings' version, and 404 to any other.
 class RemoteConfigService : public ServiceModule {
 public:
-    std::string Name() const override { return "config"; }
+    std::vector<std::string> Endpoints() const override { return {endpoint}; }
     std::string Load(ServiceContext& context) override;
     void Register(httplib::Server& server, ServiceContext& context) override;
 
+    static constexpr const char* endpoint = "config";
     static constexpr const char* fileName = "remote_config.json";
 
 private:

@@ -3,6 +3,7 @@
 #include "ServiceContext.h"
 
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -16,8 +17,10 @@ class ServiceModule {
 public:
     virtual ~ServiceModule() = default;
 
-    /// The name of its trial switches ("--NAME-status", POST /control/NAME).
-    virtual std::string Name() const = 0;
+    /// The names of its switched endpoints, each with its own trial switches
+    /// ("--NAME-status", POST /control/NAME); a service with several routes may switch them
+    /// apart.
+    virtual std::vector<std::string> Endpoints() const = 0;
     /// Reads its data files; an error text (naming the file) stops the emulator at start-up.
     virtual std::string Load(ServiceContext& context) = 0;
     virtual void Register(httplib::Server& server, ServiceContext& context) = 0;

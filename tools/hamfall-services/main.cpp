@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     modules.push_back(std::make_unique<MediationService>());
     modules.push_back(std::make_unique<RemoteConfigService>());
     std::vector<std::string> endpoints;
-    for (const auto& m : modules) endpoints.push_back(m->Name());
+    for (const auto& m : modules)
+        for (const auto& e : m->Endpoints()) endpoints.push_back(e);
 
     std::string error;
     auto options = ServiceOptions::Parse(argc, argv, endpoints, error);
