@@ -50,4 +50,20 @@ import json, sys
 days = json.load(open(sys.argv[1]))["singletons"]["AutoPlayer"]["days"]
 sys.exit(0 if days and days[0]["day"] == 1 and days[0]["ended"] and days[0]["won"] else 1)
 PY
+# The services emulator beside it reads the installed settings and data. Its parent is a
+# process already gone, so it says where it reads from and ends by itself.
+for f in bin/hamfall-services share/hamfall/services/mediation.json share/hamfall/services/remote_config.json \
+  share/hamfall/content/services.json; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+( : ) &
+gone=$!
+wait "$gone"
+env -u HAMFALL_ROOT timeout 20 "$prefix/bin/hamfall-services" --port 0 --parent-pid "$gone" >"$tmp/services.log" 2>&1 ||
+  { cat "$tmp/services.log"; fail "the installed services emulator did not end by itself with exit code 0"; }
+head -n 1 "$tmp/services.log" | grep -qE '^listening on http://127\.0\.0\.1:[0-9]+$' ||
+  { cat "$tmp/services.log"; fail "the installed services emulator's first line is not its listening line"; }
+grep -qF "settings from $prefix/share/hamfall/content/services.json" "$tmp/services.log" &&
+  grep -qF "data from $prefix/share/hamfall/services" "$tmp/services.log" ||
+  { cat "$tmp/services.log"; fail "the installed services emulator does not read the installed settings and data"; }
 echo "install_test: ok"
