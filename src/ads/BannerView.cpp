@@ -74,8 +74,8 @@ void BannerView::UpdateStrip() {
         o = hamfall::MakeChild("Banner " + unitId, {0, 0, HouseBannerStrip::kZ}, &MobileAdsSdk::Host()->GetTransform());
         auto* plate = o->AddComponent<engine::SlicedSprite>();
         plate->SetSprite("ui", "alert_plate");
-        hamfall::AddLabel(hamfall::MakeChild("Line", {0, 0, -1}, &o->GetTransform()),
-                          "HAMFALL - forty days, eight treasures, one gun", 26);
+        hamfall::AddLabel(hamfall::MakeChild("Line", {0, 0, -1}, &o->GetTransform()), "HAMFALL: save your treasures!",
+                          26);
         auto* s = o->AddComponent<HouseBannerStrip>();
         s->size = size;
         s->positionCode = positionCode;

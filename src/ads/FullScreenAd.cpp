@@ -11,6 +11,7 @@ void FullScreenAd::Destroy() {
 }
 
 void FullScreenAd::Present(std::function<void(double)> reward) {
+    MobileAdsSdk::NoteShow();
     if (!CanShowAd()) {
         std::weak_ptr<FullScreenAd> self = weak_from_this();
         MobileAdsSdk::Post(0, [self] {

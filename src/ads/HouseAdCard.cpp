@@ -25,8 +25,9 @@ using engine::Vector3;
 // 0.39 pixels, so the smallest text (48) is 19 pixels and the buttons are over 70 pixels.
 constexpr float kPanelWidth = 1400;
 constexpr float kPanelHeight = 900;
-constexpr float kButton = 190;  // the hit square of a round button, and a small one's height
-constexpr float kSkipWidth = 380;
+constexpr float kButton = 150;     // the hit square of the round close button, its art's size
+constexpr float kSkipWidth = 420;  // the skip button: the game's big button, its art's size
+constexpr float kSkipHeight = 150;
 
 engine::SlicedSprite* Frame(engine::GameObject* o, const char* sprite, engine::Vector2 size, float border) {
     auto* frame = o->AddComponent<engine::SlicedSprite>();
@@ -73,19 +74,18 @@ void HouseAdCard::Build() {
     const std::vector<HouseAdText> cards = engine::Installed<IHouseAdContent>::Get().Cards();
     HouseAdText content;
     if (!cards.empty()) content = cards[nextCard++ % cards.size()];
-    engine::TextLabel* heading =
-        hamfall::AddLabel(hamfall::MakeChild("Heading", {0, 230, -1}, &panel->GetTransform()), content.heading, 110);
-    (void)heading;
+    hamfall::AddLabel(hamfall::MakeChild("Heading", {0, 230, -1}, &panel->GetTransform()), content.heading, 96);
     float y = 90;
     for (std::size_t i = 0; i < content.lines.size() && i < 4; ++i, y -= 90)
         InkText(panel, content.lines[i], {0, y, -1}, 64);
 
     if (rewarded) {
         countdown = InkText(panel, "", {0, -kPanelHeight / 2 + 150, -1}, 72, "display");
+        countdown->GetTransform().SetLocalPosition({200, -kPanelHeight / 2 + 150, -1});
         engine::GameObject* skip =
-            hamfall::MakeChild("Skip", {-kPanelWidth / 2 + 250, -kPanelHeight / 2 + 150, -1}, &panel->GetTransform());
-        Frame(skip, "button_small", {kSkipWidth, kButton}, 60);
-        hamfall::AddLabel(hamfall::MakeChild("Caption", {0, 0, -1}, &skip->GetTransform()), "SKIP", 64);
+            hamfall::MakeChild("Skip", {-kPanelWidth / 2 + 330, -kPanelHeight / 2 + 150, -1}, &panel->GetTransform());
+        hamfall::AddSprite(skip, "ui", "button_big_blue");
+        hamfall::AddLabel(hamfall::MakeChild("Caption", {0, 8, -1}, &skip->GetTransform()), "SKIP", 72);
         skipButton = skip;
     }
     engine::GameObject* close =
@@ -164,7 +164,7 @@ bool HouseAdCard::Hit(engine::Handle<engine::GameObject> button, Vector3 world) 
     const Vector3 c = b->GetTransform().Position();
     const float scale = GetTransform().LocalScale().x;
     const float halfW = (b == skipButton.Get() ? kSkipWidth : kButton) * 0.5f * scale;
-    const float halfH = kButton * 0.5f * scale;
+    const float halfH = (b == skipButton.Get() ? kSkipHeight : kButton) * 0.5f * scale;
     return std::abs(world.x - c.x) <= halfW && std::abs(world.y - c.y) <= halfH;
 }
 

@@ -40,12 +40,20 @@ void HouseBannerStrip::Place() {
     Layout(x, y, w, h);
     GetTransform().SetPosition({x, y, kZ});
     if (auto* plate = GetGameObject().GetComponent<engine::SlicedSprite>()) plate->dimensions = {w, h};
-    // The line fills most of the strip's height: 26 pixels on a 50-pixel strip.
+    // The line fills most of the strip's height (26 pixels on a 50-pixel strip), smaller
+    // where it would run past the strip's ends.
     if (auto* label = GetGameObject().GetComponentInChildren<engine::TextLabel>()) {
-        const float textSize = h * 0.52f;
-        if (label->size != textSize) {
+        if (h != fittedHeight || w != fittedWidth) {
+            fittedHeight = h;
+            fittedWidth = w;
+            const float textSize = h * 0.52f;
             label->size = textSize;
             label->Commit();
+            const float rendered = label->RenderedSize().x;
+            if (rendered > w * 0.9f) {
+                label->size = textSize * w * 0.9f / rendered;
+                label->Commit();
+            }
         }
     }
 }

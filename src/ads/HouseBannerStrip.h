@@ -21,6 +21,9 @@ public:
     void Layout(float& centerX, float& centerY, float& width, float& height) const;
 
     static constexpr float kZ = -990;
+
+private:
+    float fittedWidth = -1, fittedHeight = -1;  // the strip's size its line was fitted to
 };
 
 }  // namespace Orvane::AdManagement

@@ -23,6 +23,7 @@ void MobileAdsSdk::Reset() {
     initWaiters.clear();
     pending.clear();
     requests.clear();
+    shows = 0;
     openAd.reset();
     HouseAdCard::nextCard = 0;
     if (MobileAdsSdk* sdk = instance.Get()) engine::Destroy(&sdk->GetGameObject());

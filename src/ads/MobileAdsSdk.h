@@ -52,6 +52,9 @@ public:
     /// Every ad asked for so far, as "<kind> <unit>" ("interstitial ca-app-pub-3940…").
     static const std::vector<std::string>& Requests() { return requests; }
     static void NoteRequest(const std::string& kind, const std::string& unitId);
+    /// Full-screen ads asked to show so far, opened or failed.
+    static int ShowCount() { return shows; }
+    static void NoteShow() { ++shows; }
 
     /// The full-screen ad whose card is open, or none. While one is open it covers the screen
     /// and takes all input.
@@ -84,6 +87,7 @@ private:
     static inline std::vector<std::function<void()>> initWaiters;
     static inline std::vector<Pending> pending;
     static inline std::vector<std::string> requests;
+    static inline int shows = 0;
     static inline engine::Handle<MobileAdsSdk> instance;
     static inline std::weak_ptr<FullScreenAd> openAd;
 };

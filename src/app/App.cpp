@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include "ads/AdManager.h"
+#include "ads/LocalMediationTransport.h"
+#include "app/AdSettings.h"
 #include "app/CommandLine.h"
 #include "app/GalleryScene.h"
 #include "app/PhysicsGallery.h"
@@ -8,6 +11,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
+#include "engine/GamePaths.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -66,6 +70,14 @@ int RunApp(int argc, char** argv) {
     SetGalleryView(o.world, o.dusk, o.wipe);
     SetGalleryPhysics(o.physics);
     InstallServices();
+    AdSettings& ads = AdSettings::Current();
+    ads = AdSettings::Load(GamePaths::Content(AdSettings::kFileName));
+    ads.ApplyEnvironment([](const char* name) { return std::getenv(name); });
+    ads.ApplyCommandLine(o.services, o.noAds, o.noInterstitials);
+    if (o.adsOffline) {
+        static Orvane::AdManagement::LocalMediationTransport local;
+        Orvane::AdManagement::AdManager::transport = &local;
+    }
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;

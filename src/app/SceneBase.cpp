@@ -1,5 +1,7 @@
 #include "app/SceneBase.h"
 
+#include "ads/AdManager.h"
+#include "app/AdSettings.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "game/Database.h"
@@ -34,6 +36,10 @@ void CreateSingletons() {
     Database::Create();
     PanelManager::Create();
     AchievementManager::Create();
+    // TODO: install the HTTP mediation transport here once the engine's HTTP client has landed;
+    // until then every fetch ends unanswered and no ad is loaded.
+    Orvane::AdManagement::AdManager::Create(
+        [](Orvane::AdManagement::AdManager& m) { AdSettings::Current().ApplyTo(m); });
 }
 
 }  // namespace hamfall

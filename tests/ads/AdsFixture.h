@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
+#include "support/ScriptedAds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +17,6 @@
 namespace hamfall::testing {
 
 namespace ads = Orvane::AdManagement;
-
-/// A mediation service a test answers by hand: it keeps each request until told what to say.
-struct ScriptedTransport final : ads::IMediationTransport {
-    struct Call {
-        std::string url;
-        std::vector<std::string> secrets;
-        Done done;
-    };
-    std::vector<Call> calls;
-
-    void Get(std::string url, std::vector<std::string> secrets, Done done) override {
-        calls.push_back({std::move(url), std::move(secrets), std::move(done)});
-    }
-    /// Answers the oldest open request.
-    void Answer(int status, const std::string& body) {
-        ASSERT_FALSE(calls.empty()) << "no request to answer";
-        Call call = std::move(calls.front());
-        calls.erase(calls.begin());
-        call.done(status, body, true);
-    }
-};
-
-/// A configuration as the service would send it.
-inline std::string ConfigJson(const std::vector<std::string>& interstitial, const std::vector<std::string>& rewarded,
-                              int timer = 60, const std::string& smartBanner = "banner-unit") {
-    nlohmann::json j = {{"version", "1"},
-                        {"admob",
-                         {{"interstitial_ad_unit_id", "inter-unit"},
-                          {"rewarded_video_ad_unit_id", "reward-unit"},
-                          {"smart_banner", smartBanner}}},
-                        {"interstitial_timer", timer},
-                        {"interstitial", interstitial},
-                        {"rewarded", rewarded},
-                        {"app_version", 7}};
-    return j.dump();
-}
 
 /// A world with an ad manager over a scripted service and an ad network that starts and loads
 /// in the frame after it is asked; the log is captured, not echoed.
