@@ -274,6 +274,13 @@ void AdManager::Update() {
     DeliverRewards();
 }
 
+float AdManager::TakeOverTimeScale(float current) {
+    AdManager* m = Instance.Get();
+    if (!m || !m->pausedTime) return current;
+    m->pausedTime = false;
+    return m->timeScaleBeforeAd;
+}
+
 void AdManager::Unpause() {
     // An ad still on screen keeps the game still: a focus regained over it restores nothing.
     if (isShowingAd) return;

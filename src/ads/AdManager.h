@@ -176,6 +176,11 @@ public:
     std::map<std::string, std::shared_ptr<Mediator>> rewardedAds;
     std::vector<Common::Reward> rewards;
     std::vector<engine::Handle<AdmobBanner>> banners;
+    /// For a pause of the game's own that begins while an ad has stilled the game: the time
+    /// scale to restore when that pause ends (the one the ad found), and the ad's close leaves
+    /// the time to that pause. Without such an ad: `current`.
+    static float TakeOverTimeScale(float current);
+
     /// Whether the manager itself stilled time / sound for the ad on screen.
     bool PausedTime() const { return pausedTime; }
     bool PausedAudio() const { return pausedAudio; }
