@@ -544,7 +544,8 @@ void AdManager::ClearMediationInfo() {
 }
 
 void AdManager::ReportFields(engine::Fields& f) const {
-    f("adsEnabled", adsEnabled)("adsReady", mediationData.has_value())("interstitialTimeLeft", interstitialTimeLeft)(
+    f("adsEnabled", adsEnabled)("adsReady", adsEnabled && mediationData.has_value())(
+        "configured", mediationData.has_value())("interstitialTimeLeft", interstitialTimeLeft)(
         "isShowingAd", isShowingAd)("interstitials", static_cast<int>(interstitials.size()))(
         "rewardedAds", static_cast<int>(rewardedAds.size()))("banners", static_cast<int>(banners.size()));
 }

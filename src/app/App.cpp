@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "ads/AdManager.h"
+#include "ads/AdmobBanner.h"
 #include "ads/LocalMediationTransport.h"
 #include "app/AdSettings.h"
 #include "app/CommandLine.h"
@@ -74,6 +75,8 @@ int RunApp(int argc, char** argv) {
     ads = AdSettings::Load(GamePaths::Content(AdSettings::kFileName));
     ads.ApplyEnvironment([](const char* name) { return std::getenv(name); });
     ads.ApplyCommandLine(o.services, o.noAds, o.noInterstitials);
+    // No ads means no banners either, whatever the configuration says.
+    if (!ads.adsEnabled) Orvane::AdManagement::AdmobBanner::SetBannersEnabled(false);
     if (o.adsOffline) {
         static Orvane::AdManagement::LocalMediationTransport local;
         Orvane::AdManagement::AdManager::transport = &local;
