@@ -76,6 +76,15 @@ void AdmobBanner::Start() {
         singletonBanners.insert(name);
         engine::DontDestroyOnLoad(&GetGameObject());
     }
+    started = true;
+    Join();
+}
+
+void AdmobBanner::OnEnable() {
+    if (started && !registered) Join();
+}
+
+void AdmobBanner::Join() {
     stateChanged = OnBannerStateChanged.Listen([this](bool state) { ChangeBannerState(state); });
     if (AdManager* m = AdManager::GetInstance()) {
         adsDisabled = m->OnAdsDisabled.Listen([this] { DestroyBanner(); });

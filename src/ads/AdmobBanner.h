@@ -50,6 +50,8 @@ public:
     engine::Routine RequestBannerInTime();
 
     void Start() override;
+    /// Enabled again after a disable: joins the manager again, which hands it the unit.
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -57,10 +59,12 @@ public:
     static void ResetStatics();
 
 private:
+    void Join();
     void Leave();
 
     engine::Subscription stateChanged, adsDisabled;
     bool registered = false;
+    bool started = false;
 };
 
 }  // namespace Orvane::AdManagement

@@ -74,9 +74,18 @@ TEST_F(AdsTest, SwitchingBannersOffDestroysEveryViewAndOnRequestsThemAgain) {
     ASSERT_TRUE(a->banner && b->banner);
     Frames(2);
     EXPECT_TRUE(a->banner->IsShown() && b->banner->IsShown());
+    // A disabled banner has no view; enabled again it has one.
+    b->SetEnabled(false);
+    EXPECT_FALSE(b->banner);
+    EXPECT_EQ(AdManager::GetInstance()->banners.size(), 1u);
+    b->SetEnabled(true);
+    Frames(2);
+    ASSERT_TRUE(b->banner);
+    EXPECT_TRUE(b->banner->IsShown());
     // Ads switched off take the banners too.
     AdManager::SetAdsEnabled(false);
     EXPECT_FALSE(a->banner);
+    EXPECT_FALSE(b->banner);
 }
 
 TEST_F(AdsTest, PositionWithoutAViewIsKeptForTheNextRequest) {

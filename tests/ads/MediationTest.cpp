@@ -63,6 +63,17 @@ TEST_F(AdsTest, OnlyOneFetchRunsAndItWaitsForAConnection) {
     Frames(3);
     EXPECT_FALSE(m->IsFetching());
     EXPECT_TRUE(AdManager::AdsReady());
+
+    // Cleared while a fetch is out: the fetch ends, and its late answer changes nothing.
+    m->GetMediationInfo();
+    ASSERT_TRUE(m->IsFetching());
+    m->ClearMediationInfo();
+    EXPECT_FALSE(m->IsFetching());
+    EXPECT_FALSE(AdManager::AdsReady());
+    transport.Answer(200, ConfigJson({"admob"}, {"admob"}));
+    Frames(3);
+    EXPECT_FALSE(AdManager::AdsReady());
+    EXPECT_TRUE(m->mediators.empty());
 }
 
 TEST_F(AdsTest, AnswersThatAreNotAConfiguration) {
