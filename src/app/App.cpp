@@ -1,5 +1,10 @@
 #include "app/App.h"
 
+#include "ads/AdManager.h"
+#include "ads/AdmobBanner.h"
+#include "ads/HttpMediationTransport.h"
+#include "ads/LocalMediationTransport.h"
+#include "app/AdSettings.h"
 #include "app/CommandLine.h"
 #include "app/GalleryScene.h"
 #include "app/PhysicsGallery.h"
@@ -8,12 +13,15 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/Application.h"
 #include "engine/DataDir.h"
+#include "engine/GamePaths.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Reachability.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "game/Database.h"
 #include "game/SoundExport.h"
 
 #include <chrono>
@@ -66,6 +74,24 @@ int RunApp(int argc, char** argv) {
     SetGalleryView(o.world, o.dusk, o.wipe);
     SetGalleryPhysics(o.physics);
     InstallServices();
+    AdSettings& ads = AdSettings::Current();
+    ads = AdSettings::Load(GamePaths::Content(AdSettings::kFileName));
+    ads.ApplyEnvironment([](const char* name) { return std::getenv(name); });
+    ads.ApplyCommandLine(o.services, o.noAds, o.noInterstitials);
+    // No ads means no banners either, whatever the configuration says.
+    if (!ads.adsEnabled) Orvane::AdManagement::AdmobBanner::SetBannersEnabled(false);
+    if (o.adsOffline) {
+        static Orvane::AdManagement::LocalMediationTransport local;
+        Orvane::AdManagement::AdManager::transport = &local;
+    } else {
+        // The services over the web layer; without them the game plays on with no ads and the
+        // tuning values in force, and the reachability probe asks the same address.
+        static Orvane::AdManagement::HttpMediationTransport http;
+        Orvane::AdManagement::AdManager::transport = &http;
+        Orvane::AdManagement::AdManager::hasConnection = [] { return engine::Reachability::IsReachable(); };
+        engine::Reachability::SetProbeUrl(ads.serverURL);
+        Database::configURL = ads.ConfigURL();
+    }
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;

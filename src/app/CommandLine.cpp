@@ -60,6 +60,10 @@ std::string UsageText() {
            "  --wipe F                with --scene _gallery: a black wipe over it at cut-off F (1 none, 0 all)\n"
            "  --physics               with --scene _gallery: the physics playground instead of a world\n"
            "  --autoplay              the game plays itself: menus, panels, aiming and firing\n"
+           "  --services URL          base address of the web services (the local emulator)\n"
+           "  --no-ads                no ads at all\n"
+           "  --no-interstitials      no ads between screens (the free-coins video stays)\n"
+           "  --ads-offline           house ads from a configuration inside the game, no service asked\n"
            "  --help                  show this text\n";
 }
 
@@ -87,6 +91,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.physics = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
+        } else if (a == "--no-interstitials") {
+            o.noInterstitials = true;
+        } else if (a == "--ads-offline") {
+            o.adsOffline = true;
+        } else if (a == "--services") {
+            if (!value(o.services)) return r;
+            if (o.services.rfind("http://", 0) != 0 && o.services.rfind("https://", 0) != 0)
+                return r.error = "--services needs an http:// or https:// address, not '" + o.services + "'", r;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -29,6 +29,10 @@ struct Options {
     float wipe = -1;        // the gallery's black wipe at this cut-off; -1: none
     bool physics = false;   // the gallery's physics playground instead of a world
     bool autoplay = false;  // the game plays itself
+    std::string services;   // base address of the web services (the local emulator); empty: the settings file's
+    bool noAds = false;
+    bool noInterstitials = false;  // the free-coins video stays
+    bool adsOffline = false;       // the ads' configuration from inside the game, no service asked
     bool help = false;
 
     static constexpr int kDefaultFrames = 600;

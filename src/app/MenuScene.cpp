@@ -1,5 +1,6 @@
 #include "app/MenuScene.h"
 
+#include "ads/AdmobBanner.h"
 #include "app/SceneBase.h"
 #include "app/StartupScene.h"
 #include "engine/Color.h"
@@ -196,6 +197,12 @@ void BuildMenu() {
     RoundButton<ButtonCredits>("ButtonCredits", "pink", "icon_credits", 2);
     RoundButton<ButtonViewMovie>("ButtonViewMovie", "red", "icon_movie", 3);
     RoundButton<ButtonAchievements>("ButtonAchievements", "blue", "icon_achievements", 4);
+
+    // The menu's banner, in the corner the menu leaves free; never over play, as the ad manager
+    // takes it down with the menu.
+    auto* banner = GameObject::Create("MenuBanner")->AddComponent<Orvane::AdManagement::AdmobBanner>();
+    banner->adSize = Orvane::AdManagement::BannerType::Small;
+    banner->adPosition = Orvane::AdManagement::BannerPosition::TopLeft;
 
     // Esc and the phone's back key: back a level, and on the first a question before quitting.
     GameObject::Create("MenuKeys")->AddComponent<BackKey>()->where = BackKey::Where::MENU;

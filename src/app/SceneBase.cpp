@@ -1,5 +1,7 @@
 #include "app/SceneBase.h"
 
+#include "ads/AdManager.h"
+#include "app/AdSettings.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "game/Database.h"
@@ -34,6 +36,9 @@ void CreateSingletons() {
     Database::Create();
     PanelManager::Create();
     AchievementManager::Create();
+    // The mediation transport is installed by the application at start-up (App.cpp).
+    Orvane::AdManagement::AdManager::Create(
+        [](Orvane::AdManagement::AdManager& m) { AdSettings::Current().ApplyTo(m); });
 }
 
 }  // namespace hamfall

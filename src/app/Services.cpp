@@ -4,6 +4,7 @@
 #include "app/ArrowButtonsService.h"
 #include "app/DragonPresenceService.h"
 #include "app/FinalBossService.h"
+#include "app/HouseAdContentService.h"
 #include "app/PanelStackService.h"
 #include "app/SpawnedUnitsService.h"
 #include "app/TreasureDisplayService.h"
@@ -26,6 +27,8 @@ void InstallServices() {
     engine::Installed<IArrowButtons>::Install(&arrowButtons);
     static TreasureDisplayService treasureDisplay;
     engine::Installed<ITreasureDisplay>::Install(&treasureDisplay);
+    static HouseAdContentService houseAds;
+    engine::Installed<Orvane::AdManagement::IHouseAdContent>::Install(&houseAds);
 }
 
 }  // namespace hamfall

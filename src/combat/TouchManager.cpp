@@ -1,5 +1,6 @@
 #include "combat/TouchManager.h"
 
+#include "ads/MobileAdsSdk.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/Fields.h"
@@ -129,8 +130,11 @@ void TouchManager::NewTouch(const engine::Touch& touch) {
 
 void TouchManager::Update() {
     const int count = engine::Input::TouchCount();
+    // A house ad over the screen takes every new touch; touches already held play out.
+    const bool adCovers = Orvane::AdManagement::MobileAdsSdk::IsShowingFullScreenAd();
     for (int i = 0; i < count; ++i) {
-        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) NewTouch(engine::Input::GetTouch(i));
+        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began && !adCovers)
+            NewTouch(engine::Input::GetTouch(i));
         const engine::Touch touch = engine::Input::GetTouch(i);
         auto it = touchLookup.find(touch.fingerId);
         if (it == touchLookup.end()) continue;

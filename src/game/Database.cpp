@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/HttpClient.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace hamfall {
@@ -55,6 +58,7 @@ struct Service {
     std::map<std::string, std::int64_t, std::less<>> defaults;
     std::map<std::string, std::int64_t, std::less<>> activated;
     std::set<std::string, std::less<>> unknownKeysReported;
+    bool fetching = false;
 };
 
 Service& TheService() {
@@ -121,7 +125,28 @@ void Database::SetDefaults() {
     Initialized = true;
 }
 
-void Database::Fetch() { engine::Log::Info("Fetching the remote configuration"); }
+void Database::Fetch() {
+    engine::Log::Info("Fetching the remote configuration");
+    Service& service = TheService();
+    if (configURL.empty() || service.fetching) return;
+    service.fetching = true;
+    engine::HttpRequest request = engine::HttpRequest::Get(configURL);
+    request.maxBodyBytes = kMaxFileBytes;
+    // The answer may come after this instance is gone: it needs only the service and the file.
+    engine::HttpClient::Default().Send(
+        std::move(request), [url = configURL, keepIn = activatedValuesFile](const engine::HttpResponse& r) {
+            TheService().fetching = false;
+            if (!r.Answered()) {
+                engine::Log::Warning("Remote configuration: " + url + " did not answer (" + r.error +
+                                     "); the values in force stay");
+            } else if (r.status != 200) {
+                engine::Log::Warning(
+                    engine::Format("Remote configuration: {0} answered {1}; the values in force stay", url, r.status));
+            } else {
+                ActivateFromAnswer(r.body, url, keepIn);
+            }
+        });
+}
 
 Database::ConfigValue Database::GetValue(const std::string& key) {
     const Service& service = TheService();
@@ -142,6 +167,60 @@ int Database::GetInt(const std::string& key) {
 
 float Database::GetPercentage(const std::string& key) { return static_cast<float>(GetInt(key)) * 0.01f; }
 
+namespace {
+
+// The known keys of a parsed document that hold whole numbers in their range; each other key or
+// value is a warning naming `source`. Nothing when the document is no object.
+std::optional<std::map<std::string, std::int64_t, std::less<>>> ReadValues(const json& document,
+                                                                           const std::string& source,
+                                                                           const char* otherwise) {
+    if (document.is_discarded() || !document.is_object()) {
+        engine::Log::Warning("Remote configuration: " + source + " is not a JSON object; " + otherwise);
+        return std::nullopt;
+    }
+    std::map<std::string, std::int64_t, std::less<>> values;
+    for (const auto& [key, value] : document.items()) {
+        const Tunable* t = FindTunable(key);
+        if (!t) {
+            engine::Log::Warning("Remote configuration: unknown key \"" + Shorten(key) + "\" in " + source +
+                                 " ignored");
+            continue;
+        }
+        std::int64_t number = 0;
+        if (!ReadTunable(*t, value, number)) {
+            engine::Log::Warning(
+                engine::Format("Remote configuration: \"{0}\" must be a whole number from {1} to {2}, not {3}; the "
+                               "default {4} applies",
+                               key, t->min, t->max, Shorten(value.dump()), t->defaultValue));
+            continue;
+        }
+        values[key] = number;
+    }
+    return values;
+}
+
+// Writes the activated values beside the save for the next launch, whole or not at all.
+void KeepValues(const std::map<std::string, std::int64_t, std::less<>>& values, const std::string& path) {
+    if (path.empty()) return;
+    json document = json::object();
+    for (const auto& [key, value] : values) document[key] = value;
+    const std::string partial = path + ".part";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << document.dump(2) << "\n";
+        if (!out.flush()) {
+            engine::Log::Warning("Remote configuration: cannot write " + partial +
+                                 "; the values hold for this run only");
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, path, ec);
+    if (ec) engine::Log::Warning("Remote configuration: cannot keep " + path + ": " + ec.message());
+}
+
+}  // namespace
+
 bool Database::ActivateFromFile(const std::string& path) {
     namespace fs = std::filesystem;
     Service& service = TheService();
@@ -153,33 +232,30 @@ bool Database::ActivateFromFile(const std::string& path) {
         engine::Log::Warning("Remote configuration: cannot read " + path + "; the built-in values apply");
         return false;
     }
-    const json document = engine::ParseJsonText(*text, path);
-    if (document.is_discarded() || !document.is_object()) {
-        engine::Log::Warning("Remote configuration: " + path + " is not a JSON object; the built-in values apply");
+    auto values = ReadValues(engine::ParseJsonText(*text, path), path, "the built-in values apply");
+    if (!values) return false;
+    service.activated = std::move(*values);
+    return true;
+}
+
+bool Database::ActivateFromAnswer(const std::string& body, const std::string& source, const std::string& keepIn) {
+    if (body.size() > kMaxFileBytes) {
+        engine::Log::Warning("Remote configuration: the answer of " + source +
+                             " is too long; the values in force stay");
         return false;
     }
-    for (const auto& [key, value] : document.items()) {
-        const Tunable* t = FindTunable(key);
-        if (!t) {
-            engine::Log::Warning("Remote configuration: unknown key \"" + key + "\" in " + path + " ignored");
-            continue;
-        }
-        std::int64_t number = 0;
-        if (!ReadTunable(*t, value, number)) {
-            engine::Log::Warning(
-                engine::Format("Remote configuration: \"{0}\" must be a whole number from {1} to {2}, not {3}; the "
-                               "default {4} applies",
-                               key, t->min, t->max, Shorten(value.dump()), t->defaultValue));
-            continue;
-        }
-        service.activated[key] = number;
-    }
+    auto values = ReadValues(engine::ParseJsonText(body, source), source, "the values in force stay");
+    if (!values) return false;
+    TheService().activated = *values;
+    KeepValues(*values, keepIn);
+    engine::Log::Info(engine::Format("Remote configuration: {0} values activated", values->size()));
     return true;
 }
 
 void Database::ResetService() {
     TheService() = Service{};
     Initialized = false;
+    configURL.clear();
 }
 
 void Database::ReportFields(engine::Fields& f) const {

@@ -14,8 +14,11 @@ namespace hamfall {
 ///
 /// On a desktop the service is a stand-in: the built-in defaults, plus the values it has
 /// "activated", read from `remote_config.json` in the data folder when that file is there.
-/// The file is only parsed: a JSON object whose known keys must hold whole numbers in their
-/// range; anything else is a warning line, and the default stays.
+/// A fetch (at creation and on resume) asks the configuration address over HTTP; an answer's
+/// values are activated at once and written to that file for the next launch. Files and
+/// answers are only parsed: a JSON object whose known keys must hold whole numbers in their
+/// range; anything else is a warning line, and the value in force stays. Unreachable: the values
+/// in force stay.
 class Database : public engine::Component {
 public:
     /// Where a value comes from.
@@ -45,9 +48,12 @@ public:
 
     /// Hands the built-in keys and defaults to the service.
     void SetDefaults();
-    /// Logs that the configuration is being fetched. New values are never asked for: the game
-    /// plays with the defaults or the values already activated.
+    /// Logs that the configuration is being fetched and asks `configURL` for new values (one
+    /// request at a time; none without an address).
     void Fetch();
+    /// Where the configuration is fetched from (set by the application from its service
+    /// settings); empty: nothing is asked.
+    static inline std::string configURL;
 
     /// The service's value for `key`: activated, else default, else a static 0.
     static ConfigValue GetValue(const std::string& key);
@@ -59,6 +65,9 @@ public:
     /// Replaces the service's activated values with those of a JSON file. A missing file means
     /// no activated values (true); an unreadable one logs a warning and activates nothing (false).
     static bool ActivateFromFile(const std::string& path);
+    /// Activates the values of a service's answer and keeps them in `keepIn` for the next launch;
+    /// false (and nothing changed) when the answer is no JSON object.
+    static bool ActivateFromAnswer(const std::string& body, const std::string& source, const std::string& keepIn);
     /// The service forgets its defaults and activated values (a fresh start, for tests).
     static void ResetService();
 

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include "ads/AdManager.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -669,7 +670,9 @@ void GameManager::DestroyGarbage(const std::vector<engine::GameObject*>& objects
 
 void GameManager::PauseGame(bool withMask) {
     if (State == GameState::PAUSED) return;
-    savedTimeScale = engine::Time::TimeScale();
+    // Under an ad that has stilled the game, this pause takes over the time the ad found, and
+    // the ad's close leaves it paused.
+    savedTimeScale = Orvane::AdManagement::AdManager::TakeOverTimeScale(engine::Time::TimeScale());
     engine::Time::SetTimeScale(0);
     savedState = State;
     State = GameState::PAUSED;

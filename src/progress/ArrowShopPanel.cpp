@@ -1,5 +1,6 @@
 #include "progress/ArrowShopPanel.h"
 
+#include "ads/AdManager.h"
 #include "analytics/Analytics.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
@@ -16,7 +17,6 @@
 #include "game/PrefKeys.h"
 #include "progress/ButtonBuyArrows.h"
 #include "progress/ButtonUpgradeArrows.h"
-#include "progress/IRewardedVideos.h"
 #include "ui/ButtonArrowShopBack.h"
 #include "ui/DeniedNote.h"
 #include "ui/PanelManager.h"
@@ -124,7 +124,8 @@ void ArrowShopPanel::Start() {
 }
 
 void ArrowShopPanel::Update() {
-    const bool show = engine::Installed<IRewardedVideos>::Get().CanShowRewarded();
+    const auto* ads = Orvane::AdManagement::AdManager::GetInstance();
+    const bool show = ads && ads->CanShowRewarded();
     if (engine::GameObject* video = videoButton.Get(); video && video->ActiveSelf() != show) video->SetActive(show);
 }
 

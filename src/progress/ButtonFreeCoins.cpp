@@ -1,18 +1,25 @@
 #include "progress/ButtonFreeCoins.h"
 
-#include "engine/Installed.h"
+#include "ads/AdManager.h"
 #include "game/Database.h"
 #include "game/GameAudioManager.h"
 #include "game/GameManager.h"
 #include "progress/ArrowShopPanel.h"
-#include "progress/IRewardedVideos.h"
 
 namespace hamfall {
 
 void ButtonFreeCoins::OnButtonPress() {
-    IRewardedVideos& videos = engine::Installed<IRewardedVideos>::Get();
-    if (!videos.CanShowRewarded()) return;
-    videos.ShowRewarded([] { RewardEarned(); });
+    using Orvane::AdManagement::AdManager;
+    AdManager* ads = AdManager::GetInstance();
+    if (!AdManager::AdsReady() || !ads->CanShowRewarded()) return;
+    // This button is the reward's only receiver, and it pays once per video: the amount the
+    // network names is not the game's price of a video.
+    ads->OnRewardEarnedEvent.Clear();
+    reward = ads->OnRewardEarnedEvent.Listen([this](int) {
+        reward.Reset();
+        RewardEarned();
+    });
+    ads->ShowRewarded();
 }
 
 void ButtonFreeCoins::RewardEarned() {

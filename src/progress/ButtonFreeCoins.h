@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "ui/BasicButton.h"
 
 namespace hamfall {
@@ -11,6 +12,9 @@ public:
     void OnButtonPress() override;
     /// The reward: the remote "Video_reward" coins, a jingle and the shop's counter run up.
     static void RewardEarned();
+
+private:
+    engine::Subscription reward;
 };
 
 }  // namespace hamfall

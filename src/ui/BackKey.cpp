@@ -1,5 +1,6 @@
 #include "ui/BackKey.h"
 
+#include "ads/MobileAdsSdk.h"
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -39,7 +40,11 @@ const char* CloseButton(const std::string& panelId) {
 
 }  // namespace
 
-bool BackKey::Pressed() { return engine::Input::GetKeyDown("escape") || engine::Input::GetKeyDown("ac back"); }
+bool BackKey::Pressed() {
+    // The back key belongs to a house ad while one covers the screen.
+    if (Orvane::AdManagement::MobileAdsSdk::IsShowingFullScreenAd()) return false;
+    return engine::Input::GetKeyDown("escape") || engine::Input::GetKeyDown("ac back");
+}
 
 bool BackKey::PressButton(const std::string& name) {
     engine::GameObject* o = engine::GameObject::Find(name);

@@ -1,10 +1,9 @@
 #include "ui/ButtonNext.h"
 
-#include "engine/Installed.h"
+#include "ads/AdManager.h"
 #include "engine/Log.h"
 #include "game/GameManager.h"
 #include "ui/CommandPatterns.h"
-#include "ui/IInterstitialAds.h"
 #include "ui/PanelManager.h"
 
 namespace hamfall {
@@ -12,8 +11,8 @@ namespace hamfall {
 void ButtonNext::OnButtonPress() {
     if (CommandPatterns::QuestionUp() || !CommandPatterns::Claim(*this)) return;
     buttonEnabled = false;
-    const IInterstitialAds& ads = engine::Installed<IInterstitialAds>::Get();
-    if (ads.AdsReady() && ads.CanShowInterstitial()) {
+    using Orvane::AdManagement::AdManager;
+    if (AdManager::AdsReady() && AdManager::GetInstance()->CanShowInterstitial()) {
         engine::Log::Info("Finish panel interstitial");
         StartCoroutine(NextRoutine());
     } else {

@@ -1,13 +1,12 @@
 #include "ui/CommandPatterns.h"
 
+#include "ads/AdManager.h"
 #include "engine/GameObject.h"
-#include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/BackgroundManager.h"
 #include "game/GameManager.h"
 #include "ui/BasicButton.h"
-#include "ui/IInterstitialAds.h"
 #include "ui/PanelManager.h"
 
 namespace hamfall {
@@ -90,20 +89,22 @@ engine::Routine CommandPatterns::Ask(engine::Handle<BasicButton> button, Questio
 }
 
 engine::Routine CommandPatterns::Interstitial(bool realTimeWait) {
-    if (!engine::Installed<IInterstitialAds>::Get().CanShowInterstitial()) co_return;
-    engine::Installed<IInterstitialAds>::Get().ShowInterstitial();
+    using Orvane::AdManagement::AdManager;
+    AdManager* ads = AdManager::GetInstance();
+    if (!ads || !ads->CanShowInterstitial()) co_return;
+    ads->ShowInterstitial();
     if (realTimeWait) {
         co_await engine::WaitForSecondsRealtime(kAdOpenWait);
     } else {
-        // The ad manager sets the time scale to 1 when its ad closes, which ends the game-time
-        // wait; an ad that never opens leaves the game paused, so real time ends it as well.
+        // Over a paused game the ad manager leaves the time scale at 0 when its ad closes (the
+        // panel stays paused), so game time may never run: real time ends the wait as well.
         const float gameEnd = engine::Time::ScaledTime() + kAdOpenWait;
         const float realEnd = engine::Time::RealtimeSinceStartup() + kAdOpenWaitRealCap;
         co_await engine::WaitUntil([gameEnd, realEnd] {
             return engine::Time::ScaledTime() >= gameEnd || engine::Time::RealtimeSinceStartup() >= realEnd;
         });
     }
-    while (engine::Installed<IInterstitialAds>::Get().IsShowingAd()) co_await engine::NextFrame();
+    while (AdManager::GetInstance() && AdManager::GetInstance()->IsShowingAd()) co_await engine::NextFrame();
 }
 
 engine::Routine CommandPatterns::ActionWithConfirm(engine::Handle<BasicButton> button, Question question,

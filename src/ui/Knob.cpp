@@ -1,5 +1,6 @@
 #include "ui/Knob.h"
 
+#include "ads/MobileAdsSdk.h"
 #include "combat/TouchManager.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -40,7 +41,7 @@ void Knob::Update() {
     if (count == 1) {
         const engine::Touch touch = engine::Input::GetTouch(0);
         touchEndPos = TouchManager::HitRay(touch.position).origin;
-        if (touch.phase == engine::TouchPhase::Began &&
+        if (touch.phase == engine::TouchPhase::Began && !Orvane::AdManagement::MobileAdsSdk::IsShowingFullScreenAd() &&
             TouchManager::HitsCollider(touch.position, GetGameObject().GetComponent<engine::Collider>())) {
             mouseDownPos = touchEndPos;
             isMouseDown = true;

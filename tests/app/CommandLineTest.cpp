@@ -33,6 +33,8 @@ TEST(CommandLine, ValuesNoRunCanUseAreRefused) {
          "--size needs WIDTHxHEIGHT in pixels, 64 to 8192 a side, such as 1920x1080, not '8193x1080'"},
         {{"--size", "1920x8193"},
          "--size needs WIDTHxHEIGHT in pixels, 64 to 8192 a side, such as 1920x1080, not '1920x8193'"},
+        {{"--services", "ftp://127.0.0.1:8787"},
+         "--services needs an http:// or https:// address, not 'ftp://127.0.0.1:8787'"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {{"--seed", "18446744073709551616"},
          "--seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},

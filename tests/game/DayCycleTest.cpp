@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include "ads/AdManager.h"
+#include "ads/MobileAdsSdk.h"
 #include "engine/CutoffMesh.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,6 +15,7 @@
 #include "game/MaskTemplates.h"
 #include "game/PrefKeys.h"
 
+#include "support/ScriptedAds.h"
 #include "support/TempStore.h"
 #include "support/WorldTest.h"
 
@@ -350,6 +353,28 @@ TEST_F(DayCycleTest, PauseDimsAndStopsTimeAndTheLastPanelRestoresBoth) {
     Seconds(0.6);
     EXPECT_FALSE(dim);
     EXPECT_FALSE(gm->IsMaskOnScreen());
+    EXPECT_EQ(gm->GetState(), GameState::PLAYING);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+}
+
+// Focus lost while an ad has stilled the game: the pause panel opens over the ad, the ad's close
+// leaves play stopped behind it, and resuming starts play at the speed the ad found.
+TEST_F(DayCycleTest, APauseThatBeginsUnderAnAdKeepsThePlayStillUntilResumed) {
+    testing::ReadyAds ads;
+    Orvane::AdManagement::AdManager* m = ads.Start();
+    Seconds(0.1);
+    gm->SetState(GameState::PLAYING);
+    engine::Time::SetTimeScale(1);
+    m->ShowRewarded();
+    ASSERT_FLOAT_EQ(engine::Time::TimeScale(), 0);
+    gm->PauseGame();
+    m->OnApplicationFocus(true);
+    ASSERT_TRUE(Orvane::AdManagement::MobileAdsSdk::PressSkip());
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0) << "the pause panel is still open";
+    EXPECT_EQ(gm->GetState(), GameState::PAUSED);
+    gm->ResumeGame();
+    Seconds(0.6);
     EXPECT_EQ(gm->GetState(), GameState::PLAYING);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
 }

@@ -21,7 +21,6 @@
 #include "progress/ButtonBuyArrows.h"
 #include "progress/ButtonFreeCoins.h"
 #include "progress/ButtonUpgradeArrows.h"
-#include "progress/IRewardedVideos.h"
 #include "progress/ShopTemplates.h"
 #include "ui/ButtonArrowShopBack.h"
 #include "ui/DeniedNote.h"
@@ -31,6 +30,7 @@
 #include "support/IdleSpawner.h"
 #include "support/InstalledForTest.h"
 #include "support/MenuUiTest.h"
+#include "support/ScriptedAds.h"
 #include "support/ScriptedServices.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +53,9 @@ struct ScriptedLink final : IRewardLink {
     bool PendingError() const override { return error; }
     bool RewardsWaiting() const override { return rewards; }
 };
-struct ScriptedVideos final : IRewardedVideos {
-    bool canShow = false;
-    int shown = 0;
-    std::function<void()> earned;
-    bool CanShowRewarded() const override { return canShow; }
-    void ShowRewarded(std::function<void()> onEarned) override {
-        ++shown;
-        earned = std::move(onEarned);
-    }
-};
+// Whether a rewarded video can be shown, set through the ad manager's master switch.
+void VideosAvailable(bool available) { Orvane::AdManagement::AdManager::SetAdsEnabled(available); }
+int VideosShown() { return Orvane::AdManagement::MobileAdsSdk::ShowCount(); }
 
 // The shop as the game opens it, over the menu's interface: the game's own art and content, a
 // player on the third day (no guide) with 20000 coins, normal arrows only and nothing stolen.
@@ -73,7 +66,9 @@ protected:
         engine::GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
         engine::SpriteCollection::UnloadAll();
         engine::Installed<IRewardLink>::Install(&link);
-        engine::Installed<IRewardedVideos>::Install(&videos);
+        ads.Start();
+        Frame();
+        VideosAvailable(false);
         GameContent<ShopContent>::Set(ShopContent::Defaults());
         events.clear();
         Analytics::CurrentSink() = [this](const std::string& e, const Analytics::Params&) { events.push_back(e); };
@@ -89,7 +84,6 @@ protected:
     void TearDown() override {
         Analytics::CurrentSink() = nullptr;
         engine::Installed<IRewardLink>::Install(nullptr);
-        engine::Installed<IRewardedVideos>::Install(nullptr);
         MenuUiTest::TearDown();
     }
 
@@ -135,7 +129,7 @@ protected:
 
     std::vector<std::string> events;
     ScriptedLink link;
-    ScriptedVideos videos;
+    testing::ReadyAds ads;
 };
 
 TEST_F(ArrowShopTest, TheSecondDayGuidesToTheFirstPackThenToTheBackButton) {
@@ -378,10 +372,10 @@ TEST_F(ArrowShopTest, EveryPurchaseReachesTheFileTogetherWithItsPayment) {
          "flies", [] { return ArrowShopPanel::kFliesPerOffer; }},
         {"the free-coins video",
          [this] {
-             videos.canShow = true;
+             VideosAvailable(true);
              Frame();
              TapNamed("ButtonFreeCoins");
-             videos.earned();
+             testing::ReadyAds::WatchToTheEnd();
              return Database::GetInt("Video_reward");
          },
          "amountOfCoins", [] { return 20000 + Database::GetInt("Video_reward"); }},
@@ -406,7 +400,7 @@ TEST_F(ArrowShopTest, EveryPurchaseReachesTheFileTogetherWithItsPayment) {
         ASSERT_TRUE(store->Reopen());
         EXPECT_EQ(engine::PlayerPrefs::GetInt("amountOfCoins"), 20000 + change);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(k.key), saved);
-        videos.canShow = false;
+        VideosAvailable(false);
         TapNamed("ButtonBack");
         Seconds(0.6);
     }
@@ -469,32 +463,40 @@ TEST_F(ArrowShopTest, TheShopOpensOnTheViewTheRewardPlatformAsksFor) {
         EXPECT_FALSE(shop->stamoraErrorPanel->ActiveSelf() || shop->stamoraRewardPanel->ActiveSelf());
         // The free-coins offer shows only while a video can be played.
         EXPECT_FALSE(shop->videoButton->ActiveSelf());
-        videos.canShow = true;
+        VideosAvailable(true);
         Frame();
         EXPECT_TRUE(shop->videoButton->ActiveSelf());
-        videos.canShow = false;
+        VideosAvailable(false);
         pm->RemovePanel();
         Seconds(0.6);
     }
 }
 
 TEST_F(ArrowShopTest, AVideoForFreeCoinsPaysOnlyOnceItsRewardIsEarned) {
-    videos.canShow = true;
+    VideosAvailable(true);
     ArrowShopPanel* shop = OpenShop();
     ASSERT_NE(shop, nullptr);
     TapNamed("ButtonFreeCoins");
-    ASSERT_EQ(videos.shown, 1);
-    ASSERT_TRUE(videos.earned);
+    ASSERT_EQ(VideosShown(), 1);
+    ASSERT_TRUE(Orvane::AdManagement::MobileAdsSdk::IsShowingFullScreenAd());
     EXPECT_EQ(gm->GetCoins(), 20000) << "nothing while the video plays";
-    videos.earned();
-    EXPECT_EQ(gm->GetCoins(), 20000 + Database::GetInt("Video_reward"));
+    // A skipped video pays nothing.
+    ASSERT_TRUE(Orvane::AdManagement::MobileAdsSdk::PressSkip());
+    Seconds(0.2);
+    EXPECT_EQ(gm->GetCoins(), 20000);
+    TapNamed("ButtonFreeCoins");
+    ASSERT_EQ(VideosShown(), 2);
+    testing::ReadyAds::WatchToTheEnd();
+    EXPECT_EQ(gm->GetCoins(), 20000 + Database::GetInt("Video_reward")) << "the game's price, not the network's amount";
+    Seconds(0.2);
+    EXPECT_EQ(gm->GetCoins(), 20000 + Database::GetInt("Video_reward")) << "paid once";
     Seconds(0.6);
     EXPECT_EQ(shop->currentCoinsShown, gm->GetCoins()) << "the counter runs up";
 
     // When the service can show none, a press asks for nothing.
-    videos.canShow = false;
+    VideosAvailable(false);
     Named("ButtonFreeCoins")->GetComponent<ButtonFreeCoins>()->OnButtonPress();
-    EXPECT_EQ(videos.shown, 1);
+    EXPECT_EQ(VideosShown(), 2);
 }
 
 TEST(ShopContentTest, TheGamesFileReadsCleanAndBadEntriesKeepTheBuiltInValues) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/AdManager.h"
 #include "analytics/Analytics.h"
 #include "app/Scenes.h"
 #include "app/Services.h"
@@ -16,6 +17,7 @@ namespace hamfall::testing {
 inline void ResetProcessState() {
     // The objects go first, while the hooks their OnDestroy may call are still plugged.
     engine::ResetProcessState();
+    Orvane::AdManagement::AdManager::ResetStatics();
     ForgetContent();
     Database::ResetService();
     Analytics::Reset();

@@ -29,7 +29,9 @@ inline std::string ShellQuoted(const std::string& text) {
 /// The start of a shell command that runs the game with every folder it may write inside
 /// `dir`: its cache and the XDG homes (the data folder is passed with --data-dir).
 inline std::string ChildEnvironment(const std::filesystem::path& dir) {
-    return "HAMFALL_CACHE_DIR=" + ShellQuoted((dir / "cache").string()) +
+    // The services at a port nothing listens on, so an emulator a developer left running on the
+    // default one never reaches a test's game; a test that wants services passes --services.
+    return "HAMFALL_SERVICES=http://127.0.0.1:9 HAMFALL_CACHE_DIR=" + ShellQuoted((dir / "cache").string()) +
            " XDG_CACHE_HOME=" + ShellQuoted((dir / "xdg-cache").string()) +
            " XDG_DATA_HOME=" + ShellQuoted((dir / "xdg-data").string()) + " ";
 }

@@ -462,7 +462,8 @@ TEST(ServicesEmulatorOutput, OneLinePerRequestAndTheSecretNeverShows) {
         ASSERT_EQ(emulator.Stop(), 0);
         const std::string out = emulator.Output();
         EXPECT_EQ(out.find(c.secret), std::string::npos) << out;
-        const std::string masked = "GET /api/mediation/" + s.version + "/" + s.key + "/***";
+        EXPECT_EQ(out.find(s.key), std::string::npos) << "the key is kept out too\n" << out;
+        const std::string masked = "GET /api/mediation/" + s.version + "/***";
         const std::vector<std::string> lines = {masked + " 200\n", masked + " 404\n",
                                                 "GET /api/config/" + s.version + " 200\n", "POST /control/config 200\n",
                                                 "GET /api/config/" + s.version + " 500\n"};

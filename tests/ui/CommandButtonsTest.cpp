@@ -23,6 +23,7 @@
 #include "game/MenuScript.h"
 #include "game/PrefKeys.h"
 #include "game/Spawn.h"
+#include "support/ScriptedAds.h"
 #include "ui/ButtonAchievements.h"
 #include "ui/ButtonArrowShop.h"
 #include "ui/ButtonArrowShopBack.h"
@@ -44,7 +45,6 @@
 #include "ui/CommandPatterns.h"
 #include "ui/ConfirmNo.h"
 #include "ui/ConfirmYes.h"
-#include "ui/IInterstitialAds.h"
 #include "ui/MenuButtonBack.h"
 #include "ui/MenuButtonBackNewGame.h"
 #include "ui/MenuButtonContinue.h"
@@ -81,18 +81,6 @@ constexpr const char* kSummary = "CmdTestSummary";
 
 using testing::BuildTestPanel;
 
-// The ad service as a test scripts it: each answer is a function, an empty one answering no.
-struct ScriptedAds final : IInterstitialAds {
-    std::function<bool()> adsReady, canShowInterstitial, isShowingAd;
-    std::function<void()> showInterstitial;
-    bool AdsReady() const override { return adsReady && adsReady(); }
-    bool CanShowInterstitial() const override { return canShowInterstitial && canShowInterstitial(); }
-    void ShowInterstitial() override {
-        if (showInterstitial) showInterstitial();
-    }
-    bool IsShowingAd() const override { return isShowingAd && isShowingAd(); }
-};
-
 // The in-game interface without the game: a camera over the reference frame (a 4:3 screen, so
 // panels show at scale 1), the touch tracker, the game manager on a real store, a silent sound
 // manager that knows the click, and the panel manager with a test summary in its catalogue.
@@ -102,10 +90,6 @@ protected:
         WorldTest::SetUp();
         heard.clear();
         menuRoot = nullptr;
-        previousAds =
-            engine::Installed<IInterstitialAds>::IsInstalled() ? &engine::Installed<IInterstitialAds>::Get() : nullptr;
-        scriptedAds = ScriptedAds{};
-        engine::Installed<IInterstitialAds>::Install(&scriptedAds);
         engine::Audio::OpenSilent();
         // The game's own art, whatever root a suite before left behind.
         engine::GamePaths::SetRoot(HAMFALL_SOURCE_DIR);
@@ -136,7 +120,7 @@ protected:
     }
     void TearDown() override {
         WorldTest::TearDown();
-        engine::Installed<IInterstitialAds>::Install(previousAds);
+        Orvane::AdManagement::AdManager::ResetStatics();
         engine::Audio::OpenSilent();
         engine::Screen::SetSize(1920, 1080);
         store.reset();
@@ -148,6 +132,7 @@ protected:
         TearDown();
         SetUp();
     }
+    static int AdsShown() { return Orvane::AdManagement::MobileAdsSdk::ShowCount(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(0.05);
     }
@@ -243,8 +228,6 @@ protected:
     PanelManager* pm = nullptr;
     GameObject* menuRoot = nullptr;
     std::set<engine::AudioVoice> heard;
-    ScriptedAds scriptedAds;
-    IInterstitialAds* previousAds = nullptr;
 };
 
 // ---- The pause panel ---------------------------------------------------------------------------------
@@ -652,22 +635,20 @@ TEST_F(CommandButtonsTest, TwoCommandsTappedInOneFrameStartOnlyOne) {
 // ---- Interstitials -------------------------------------------------------------------------------------------
 
 TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
+    using Orvane::AdManagement::AdManager;
+    using Orvane::AdManagement::MobileAdsSdk;
     struct Case {
         const char* name;
         bool opens;
         double shownFor;
     };
-    for (const Case& c : {Case{"never opens", false, 0}, Case{"opens for five seconds", true, 5}}) {
+    for (const Case& c : {Case{"fails to show", false, 0}, Case{"opens for five seconds", true, 5}}) {
         SCOPED_TRACE(c.name);
-        int shown = 0;
-        bool showing = false;
-        auto& ads = scriptedAds;
-        ads.canShowInterstitial = [] { return true; };
-        ads.showInterstitial = [&] {
-            ++shown;
-            showing = c.opens;
-        };
-        ads.isShowingAd = [&] { return showing; };
+        testing::ReadyAds ads;
+        AdManager* manager = ads.Start(static_cast<float>(c.shownFor));
+        MobileAdsSdk::Config().failShows = !c.opens;
+        Frames(2);
+        ASSERT_TRUE(manager->CanShowInterstitial());
         gm->SetDailyRestarts(0);
         GameObject* panel = ShowSummary();
         ASSERT_EQ(engine::Time::TimeScale(), 0) << "the game stays paused behind the panel";
@@ -675,14 +656,15 @@ TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
         Frames(1);
         Tap(restart);
         Frames(1);
-        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(AdsShown(), 1);
         Tap(restart);  // a second tap while waiting starts nothing more
-        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(AdsShown(), 1);
         Seconds(c.opens ? 3 : 2.1);
         if (c.opens) {
             EXPECT_TRUE(pm->HasActivePanels()) << "held while the ad is up";
+            EXPECT_EQ(engine::Time::TimeScale(), 0) << "the panel's pause outlives the ad";
             Seconds(c.shownFor - 3);
-            showing = false;  // closed
+            EXPECT_TRUE(MobileAdsSdk::PressClose());
             Frames(1);
         }
         EXPECT_FALSE(pm->HasActivePanels());
@@ -692,14 +674,13 @@ TEST_F(CommandButtonsTest, AnInterstitialHoldsTheCommandOnlyWhileItIsOnScreen) {
 }
 
 TEST_F(CommandButtonsTest, NextGoesOnToTheNextDayAfterPayingWithOrWithoutAnAd) {
-    for (const bool ads : {false, true}) {
-        SCOPED_TRACE(ads ? "with an ad" : "without");
-        int shown = 0;
-        if (ads) {
-            auto& hooks = scriptedAds;
-            hooks.adsReady = [] { return true; };
-            hooks.canShowInterstitial = [] { return true; };
-            hooks.showInterstitial = [&] { ++shown; };
+    using Orvane::AdManagement::MobileAdsSdk;
+    for (const bool withAd : {false, true}) {
+        SCOPED_TRACE(withAd ? "with an ad" : "without");
+        testing::ReadyAds ads;
+        if (withAd) {
+            ads.Start();
+            Frames(2);
         }
         gm->EditProgress().SetDayCount(2);
         gm->SetDailyRestarts(3);
@@ -710,11 +691,13 @@ TEST_F(CommandButtonsTest, NextGoesOnToTheNextDayAfterPayingWithOrWithoutAnAd) {
         Frames(1);
         engine::LogCapture log;
         Tap(next);
-        EXPECT_TRUE(log.Contains(ads ? "Finish panel interstitial" : "Finish panel next"));
-        if (ads) {
-            EXPECT_EQ(shown, 1);
-            EXPECT_EQ(paid, 0);
+        EXPECT_TRUE(log.Contains(withAd ? "Finish panel interstitial" : "Finish panel next"));
+        if (withAd) {
+            EXPECT_EQ(AdsShown(), 1);
             Seconds(1.1);
+            EXPECT_EQ(paid, 0) << "held while the ad is up";
+            EXPECT_TRUE(MobileAdsSdk::PressClose());
+            Frames(2);
         }
         EXPECT_EQ(paid, 1);
         EXPECT_EQ(gm->GetDailyRestarts(), 0);

@@ -66,10 +66,11 @@ void MediationService::Register(httplib::Server& server, ServiceContext& context
 }
 
 std::string MediationService::MaskPath(const std::string& path) const {
-    // /api/mediation/{version}/{key}/ then the secret and anything after it.
+    // /api/mediation/{version}/ then the key, the secret and anything after them: the game keeps
+    // both out of its log, and so does the emulator.
     if (path.rfind(prefix, 0) != 0) return path;
     size_t at = std::string(prefix).size();
-    for (int segment = 0; segment < 2; ++segment) {
+    for (int segment = 0; segment < 1; ++segment) {
         at = path.find('/', at);
         if (at == std::string::npos) return path;
         ++at;

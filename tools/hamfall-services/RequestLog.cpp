@@ -5,9 +5,11 @@
 namespace hamfall::services {
 
 std::string RequestLog::Mask(std::string text) const {
-    if (secret.empty()) return text;
-    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
-        text.replace(at, secret.size(), mask);
+    for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
+            text.replace(at, secret.size(), mask);
+    }
     return text;
 }
 

@@ -9,13 +9,13 @@ namespace hamfall::services {
 
 /// The emulator's output: one line per request (method, path, status) and its own notices,
 /// flushed at once so that a script or test reading it sees every line as it happens. The
-/// secret never reaches it: each path goes through the modules' maskers, and any text that
-/// still holds the secret has it replaced.
+/// key and the secret never reach it: each path goes through the modules' maskers, and any
+/// text that still holds one has it replaced.
 class RequestLog {
 public:
     using Masker = std::function<std::string(const std::string& path)>;
 
-    void SetSecret(std::string value) { secret = std::move(value); }
+    void SetSecrets(std::vector<std::string> values) { secrets = std::move(values); }
     void AddMasker(Masker masker) { maskers.push_back(std::move(masker)); }
 
     void Line(const std::string& text);
@@ -33,7 +33,7 @@ private:
     void Write(FILE* to, const std::string& text);
 
     std::mutex mutex;
-    std::string secret;
+    std::vector<std::string> secrets;
     std::vector<Masker> maskers;
     bool started = false;
     std::vector<std::string> heldBack;

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
                   ", --key, --secret, $HAMFALL_SERVICES_KEY, $HAMFALL_SERVICES_SECRET)");
         return 1;
     }
-    log.SetSecret(settings.secret);
+    log.SetSecrets({settings.key, settings.secret});
     for (const auto& m : modules) log.AddMasker([&m](const std::string& path) { return m->MaskPath(path); });
 
     Switches switches(endpoints);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     // The first line, which scripts and tests wait for.
     log.Line("listening on http://" + std::string(ServiceOptions::loopback) + ":" + std::to_string(port));
     log.Started();
-    log.Line("settings from " + settingsFile.string() + " (version " + settings.version + ", key " + settings.key +
+    log.Line("settings from " + settingsFile.string() + " (version " + settings.version + ", key " + RequestLog::mask +
              ", secret " + RequestLog::mask + "); data from " + dataDir.string());
 
     watcher.Start(options->parentPid, [&](const std::string& reason) {

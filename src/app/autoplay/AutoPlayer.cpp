@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoPlayer.h"
 
+#include "ads/MobileAdsSdk.h"
 #include "app/autoplay/AutoPlayPolicy.h"
 #include "app/autoplay/SkyReader.h"
 #include "combat/Balloon.h"
@@ -108,6 +109,11 @@ void AutoPlayer::Update() {
     const float now = engine::Time::RealtimeSinceStartup();
     if (now < nextThink) return;
     nextThink = now + thinkInterval;
+    // A house ad over the screen: wait for its close button, as a player does, and press it.
+    if (Orvane::AdManagement::MobileAdsSdk::IsShowingFullScreenAd()) {
+        Orvane::AdManagement::MobileAdsSdk::PressClose();
+        return;
+    }
     if (menus.HandlePanels(nextThink)) return;
     if (menus.HandleMenus()) return;
     PlayTheDay();
