@@ -1,4 +1,5 @@
 // One frame of a busy scene against the same work as a plain loop of virtual calls.
+#include "Drifter.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -16,24 +17,12 @@ using namespace engine;
 constexpr int kObjects = 10000;
 constexpr int kTweens = 2000;
 
-// A little work per frame: drift along and keep a running sum.
-class Drifter : public Component {
-public:
-    float sum = 0;
-    void Update() override {
-        Vector3 p = GetTransform().LocalPosition();
-        p.x += 0.5f * Time::DeltaTime();
-        GetTransform().SetLocalPosition(p);
-        sum += p.x;
-    }
-};
-
 void BuildScene() {
     World::Reset();
     for (int i = 0; i < kObjects; ++i) {
         GameObject* o = GameObject::Create("Drifter");
         o->GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
-        o->AddComponent<Drifter>();
+        o->AddComponent<hamfall::bench::Drifter>();
     }
     // Tweens long enough to run through the whole measurement.
     for (int i = 0; i < kTweens; ++i) {

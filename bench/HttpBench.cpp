@@ -6,6 +6,7 @@
 // answered and sent again at once (their callbacks and log lines run in the frame).
 // Quitting: Shutdown with eight requests in flight to a server that never answers.
 // Goals: a frame with eight in flight at most 1.05x one with none; quitting under 0.2 s.
+#include "Drifter.h"
 #include "SceneEntry.h"
 #include "engine/GameObject.h"
 #include "engine/HttpClient.h"
@@ -30,17 +31,6 @@ using hamfall::testing::SilentServer;
 enum Scene { kIdleDay, kBusyStandIn };
 enum Traffic { kNone, kHanging, kAnswered };
 
-class Worker : public Component {
-public:
-    float sum = 0;
-    void Update() override {
-        Vector3 p = GetTransform().LocalPosition();
-        p.x += 0.5f * Time::DeltaTime();
-        GetTransform().SetLocalPosition(p);
-        sum += p.x;
-    }
-};
-
 void BM_FrameWithRequests(benchmark::State& state) {
     const auto scene = static_cast<Scene>(state.range(0));
     const auto traffic = static_cast<Traffic>(state.range(1));
@@ -49,7 +39,7 @@ void BM_FrameWithRequests(benchmark::State& state) {
     } else {
         World::Reset();
         Log::SetEchoToStderr(false);
-        for (int i = 0; i < 2000; ++i) GameObject::Create("Worker")->AddComponent<Worker>();
+        for (int i = 0; i < 2000; ++i) GameObject::Create("Worker")->AddComponent<hamfall::bench::Drifter>();
         World::Get().Step(1.0 / 60);
     }
     SilentServer silent;

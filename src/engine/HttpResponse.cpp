@@ -1,17 +1,13 @@
 #include "engine/HttpResponse.h"
 
+#include "engine/HttpSafety.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace engine {
 
 namespace {
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -29,7 +25,7 @@ bool IsToken(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
-    auto it = headers.find(Lower(name));
+    auto it = headers.find(HttpSafety::Lower(name));
     if (it == headers.end()) return std::nullopt;
     return it->second;
 }
@@ -58,7 +54,7 @@ HttpResponse HttpResponse::Parse(int status, std::string_view headerBlock, std::
         if (colon == std::string_view::npos) continue;
         const std::string_view name = line.substr(0, colon);
         if (!IsToken(name)) continue;
-        r.headers.try_emplace(Lower(name), Trim(line.substr(colon + 1)));
+        r.headers.try_emplace(HttpSafety::Lower(name), Trim(line.substr(colon + 1)));
     }
     return r;
 }

@@ -10,11 +10,6 @@
 namespace engine {
 
 namespace {
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 struct UrlDeleter {
     void operator()(CURLU* u) const { curl_url_cleanup(u); }
@@ -76,6 +71,12 @@ std::string HttpSafety::EscapeSegment(std::string_view text) {
             out += kHex[c & 15];
         }
     }
+    return out;
+}
+
+std::string HttpSafety::Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 

@@ -21,6 +21,8 @@ public:
     /// Percent-encodes outside text for one path segment (or a query value): everything but
     /// the unreserved characters A-Z a-z 0-9 - . _ ~ becomes %XX, bytes as they are.
     static std::string EscapeSegment(std::string_view text);
+    /// ASCII lower case: header names, schemes and hosts compare regardless of case.
+    static std::string Lower(std::string_view text);
     /// True for header names whose values are credentials wherever they are sent.
     static bool IsSecretHeader(std::string_view name);
     /// `text` with every secret (as given and percent-encoded) replaced by "***".
