@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/HttpSafety.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -433,22 +434,6 @@ std::string AdManager::CreateURL(const std::string& part1, const std::string& pa
     return base + std::string(path);
 }
 
-std::string AdManager::EncodePathSegment(std::string_view text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 void AdManager::GetMediationInfo() {
     if (mediationInfoRoutine) return;
     mediationInfoRoutine = StartCoroutine(FetchRoutine());
@@ -467,9 +452,11 @@ engine::Routine AdManager::FetchRoutine() {
         std::string body;
     };
     auto answer = std::make_shared<Answer>();
-    const std::string key = EncodePathSegment(androidKey), secret = EncodePathSegment(androidSecret);
-    const std::string url =
-        CreateURL(serverURL, engine::Format("/api/mediation/{0}/{1}/{2}", EncodePathSegment(version), key, secret));
+    const std::string key = engine::HttpSafety::EscapeSegment(androidKey),
+                      secret = engine::HttpSafety::EscapeSegment(androidSecret);
+    const std::string url = CreateURL(
+        serverURL,
+        engine::Format("/api/mediation/{0}/{1}/{2}", engine::HttpSafety::EscapeSegment(version), key, secret));
     if (transport) {
         std::weak_ptr<Answer> weak = answer;
         transport->Get(url, {key, secret, androidKey, androidSecret}, [weak](int status, std::string body, bool) {

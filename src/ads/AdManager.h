@@ -147,8 +147,6 @@ public:
     // ---- Mediation configuration -----------------------------------------------------------------
     void GetMediationInfo();
     static std::string CreateURL(const std::string& part1, const std::string& part2);
-    /// Percent-encodes one path segment.
-    static std::string EncodePathSegment(std::string_view text);
     void OnMediationInfoRecieved(int responseCode, const std::string& response);
     void ClearMediationInfo();
     bool IsFetching() const { return static_cast<bool>(mediationInfoRoutine); }
