@@ -38,6 +38,7 @@ constexpr float kColumnX = kColumnLeft + kColumnWidth / 2;
 constexpr float kBandY = -270;
 constexpr float kCountdownX = 80, kCountdownWidth = 380;
 constexpr float kCountdownBar = 36;
+constexpr float kEarnedX = -155, kEarnedWidth = 820;
 constexpr float kPayX = 470;
 constexpr engine::Color kGold{1, 0.8f, 0.22f, 1};
 
@@ -54,9 +55,13 @@ engine::SlicedSprite* Frame(engine::GameObject* o, const char* sprite, engine::V
 engine::TextLabel* Fit(engine::TextLabel* label, float width) {
     const float measured = label->MeasuredSize().x;
     if (measured <= width) return label;
-    // A little under the width: the measure does not shrink quite in step with the size.
+    // The measure does not shrink quite in step with the size: a little under, then step down.
     label->size = std::max(kSmallestText, label->size * width * 0.97f / measured);
     label->Commit();
+    while (label->MeasuredSize().x > width && label->size > kSmallestText) {
+        label->size = std::max(kSmallestText, label->size * 0.95f);
+        label->Commit();
+    }
     std::string text = label->Text();
     while (label->MeasuredSize().x > width && !text.empty()) {
         // Cut at a word where there is one, else a character (UTF-8 continuation bytes go too).
@@ -264,15 +269,21 @@ void HouseAdCard::Update() {
     if (engine::GameObject* skip = skipButton.Get(); skip && skip->ActiveSelf() == paid) skip->SetActive(!paid);
     if (engine::TextLabel* label = countdown.Get()) {
         const std::string text = paid ? "REWARD EARNED!" : "REWARD IN " + std::to_string(SecondsLeft());
-        if (label->Text() != text) {
+        if (countdownText != text) {
+            countdownText = text;
             label->SetText(text);
             label->size = 60;
+            // Once paid, the skip button and the bar are gone: the words take the band's left part.
+            if (paid) label->GetTransform().SetLocalPosition({kEarnedX, kBandY, -1});
             label->Commit();
-            Fit(label, kCountdownWidth);
+            Fit(label, paid ? kEarnedWidth : kCountdownWidth);
         }
     }
-    if (engine::GameObject* fill = countdownFill.Get())
+    if (engine::GameObject* fill = countdownFill.Get()) {
         SetFill(fill, kCountdownWidth, kCountdownBar, length > 0 ? std::max(0.0f, length - elapsed) / length : 0);
+        if (engine::Transform* bar = fill->GetTransform().Parent(); bar && bar->GetGameObject().ActiveSelf() == paid)
+            bar->GetGameObject().SetActive(!paid);
+    }
 
     // The card takes every press; only its own buttons act on one.
     Vector3 world;

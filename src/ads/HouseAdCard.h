@@ -6,6 +6,7 @@
 #include "engine/Vector3.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -55,6 +56,7 @@ private:
     bool paid = false;
     engine::Handle<engine::GameObject> backdrop, closeButton, skipButton;
     engine::Handle<engine::TextLabel> countdown;
+    std::string countdownText;  // what the countdown says, before any fitting cut it
     engine::Handle<engine::GameObject> countdownFill;
 };
 

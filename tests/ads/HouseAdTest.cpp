@@ -287,9 +287,20 @@ TEST_F(HouseAdTest, RewardedCardNamesItsPayAndItsBarRunsDown) {
         EXPECT_NEAR(Filled(*bar), 1, 0.02);
         Seconds(2);
         EXPECT_NEAR(Filled(*bar), 0.6, 0.03) << "2 of 5 seconds gone";
-        engine::GameObject* skip = Named("Skip");
-        ASSERT_TRUE(skip);
-        Click(*skip);
+        if (coins == 0) {
+            engine::GameObject* skip = Named("Skip");
+            ASSERT_TRUE(skip);
+            Click(*skip);
+            ASSERT_FALSE(MobileAdsSdk::IsShowingFullScreenAd());
+            continue;
+        }
+        Seconds(3.1);
+        EXPECT_FALSE(bar->ActiveInHierarchy()) << "nothing left to count";
+        const std::vector<std::string> after = Texts();
+        EXPECT_NE(std::find(after.begin(), after.end(), "REWARD EARNED!"), after.end()) << "said in full";
+        engine::GameObject* close = Named("Close");
+        ASSERT_TRUE(close);
+        Click(*close);
         ASSERT_FALSE(MobileAdsSdk::IsShowingFullScreenAd());
     }
 }
