@@ -4,6 +4,7 @@
 #include "ads/MobileAdsSdk.h"
 #include "engine/GameObject.h"
 #include "engine/SlicedSprite.h"
+#include "engine/Sprite.h"
 #include "engine/World.h"
 #include "util/SceneBuilding.h"
 
@@ -74,8 +75,11 @@ void BannerView::UpdateStrip() {
         o = hamfall::MakeChild("Banner " + unitId, {0, 0, HouseBannerStrip::kZ}, &MobileAdsSdk::Host()->GetTransform());
         auto* plate = o->AddComponent<engine::SlicedSprite>();
         plate->SetSprite("ui", "alert_plate");
-        hamfall::AddLabel(hamfall::MakeChild("Line", {0, 0, -1}, &o->GetTransform()), "HAMFALL: save your treasures!",
-                          26);
+        hamfall::AddSprite(hamfall::MakeChild("Picture", {0, 0, -1}, &o->GetTransform()), "ui", "pig_icon");
+        hamfall::AddLabel(hamfall::MakeChild("Name", {0, 0, -1}, &o->GetTransform()), "HAMFALL", 26, "display",
+                          hamfall::kInkColor);
+        hamfall::AddLabel(hamfall::MakeChild("Line", {0, 0, -1}, &o->GetTransform()), "Save your treasures!", 20,
+                          "body", hamfall::kInkColor);
         auto* s = o->AddComponent<HouseBannerStrip>();
         s->size = size;
         s->positionCode = positionCode;

@@ -6,6 +6,7 @@
 #include "engine/Vector3.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -17,9 +18,11 @@ namespace Orvane::AdManagement {
 class FullScreenAd;
 
 /// The house ad's card over the whole screen: a dark backdrop, the game's panel with one of the
-/// cards the game supplies, and the controls. An interstitial's close button shows after a few
-/// seconds; a rewarded ad counts down, can be skipped (no reward), and pays at the end, after
-/// which its close button shows. It counts real time, as the game stands still beneath it.
+/// cards the game supplies (its picture of the game's sprites, heading, words and goals with
+/// their progress), and the controls. An interstitial's close button shows after a few
+/// seconds; a rewarded ad counts down in words and with a bar, names what it pays, can be skipped
+/// (no reward), and pays at the end, after which its close button shows. It counts real time, as the game stands still
+/// beneath it.
 class HouseAdCard : public engine::Component {
 public:
     /// Builds the card for `ad` under the network's host object.
@@ -53,6 +56,8 @@ private:
     bool paid = false;
     engine::Handle<engine::GameObject> backdrop, closeButton, skipButton;
     engine::Handle<engine::TextLabel> countdown;
+    std::string countdownText;  // what the countdown says, before any fitting cut it
+    engine::Handle<engine::GameObject> countdownFill;
 };
 
 }  // namespace Orvane::AdManagement

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/SlicedSprite.h"
+#include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 
 #include <algorithm>
@@ -40,21 +41,42 @@ void HouseBannerStrip::Place() {
     Layout(x, y, w, h);
     GetTransform().SetPosition({x, y, kZ});
     if (auto* plate = GetGameObject().GetComponent<engine::SlicedSprite>()) plate->dimensions = {w, h};
-    // The line fills most of the strip's height (26 pixels on a 50-pixel strip), smaller
-    // where it would run past the strip's ends.
-    if (auto* label = GetGameObject().GetComponentInChildren<engine::TextLabel>()) {
-        if (h != fittedHeight || w != fittedWidth) {
-            fittedHeight = h;
-            fittedWidth = w;
-            const float textSize = h * 0.52f;
-            label->size = textSize;
+    // A small picture at the strip's left end; beside it the game's name over its line, filling
+    // the strip's height (21 and 15 pixels on a 50-pixel strip), smaller where they would run past
+    // the strip's end.
+    const float pictureSize = h * 0.8f;
+    float textLeft = -w / 2 + h * 0.2f;
+    if (engine::Transform* picture = GetTransform().Find("Picture")) {
+        if (auto* sprite = picture->GetGameObject().GetComponent<engine::Sprite>()) {
+            const engine::Vector2 own = sprite->Size();
+            const float scale = own.y > 0 ? pictureSize / own.y : 1;
+            picture->SetLocalScale({scale, scale, 1});
+            picture->SetLocalPosition({-w / 2 + h * 0.2f + pictureSize / 2, 0, -1});
+            textLeft += pictureSize + h * 0.2f;
+        }
+    }
+    const float room = std::max(1.0f, w / 2 - h * 0.2f - textLeft);
+    const bool refit = h != fittedHeight || w != fittedWidth;
+    fittedHeight = h;
+    fittedWidth = w;
+    const struct {
+        const char* name;
+        float size, y;
+    } rows[] = {{"Name", 0.42f, 0.2f}, {"Line", 0.3f, -0.22f}};
+    for (const auto& row : rows) {
+        engine::Transform* t = GetTransform().Find(row.name);
+        auto* label = t ? t->GetGameObject().GetComponent<engine::TextLabel>() : nullptr;
+        if (!label) continue;
+        if (refit) {
+            label->size = h * row.size;
             label->Commit();
-            const float rendered = label->RenderedSize().x;
-            if (rendered > w * 0.9f) {
-                label->size = textSize * w * 0.9f / rendered;
+            const float measured = label->MeasuredSize().x;
+            if (measured > room) {
+                label->size *= room / measured;
                 label->Commit();
             }
         }
+        t->SetLocalPosition({textLeft + room / 2, h * row.y, -1});
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace Orvane::AdManagement {
 
-/// A shown banner's strip: the game's plate with a line about the game, the banner's size in
+/// A shown banner's strip: the game's plate with a small picture, the game's name and a line, the banner's size in
 /// screen pixels, kept at its place on the screen as the view changes. Banners take no input.
 class HouseBannerStrip : public engine::Component {
 public:

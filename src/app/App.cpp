@@ -4,6 +4,7 @@
 #include "ads/AdmobBanner.h"
 #include "ads/HttpMediationTransport.h"
 #include "ads/LocalMediationTransport.h"
+#include "analytics/Analytics.h"
 #include "app/AdSettings.h"
 #include "app/CommandLine.h"
 #include "app/GalleryScene.h"
@@ -47,6 +48,7 @@ int RunApp(int argc, char** argv) {
     if (!DataDir::Init(o.dataDir)) return 1;
     if (!Log::OpenFile(DataDir::File("hamfall.log"))) Log::Warning("Cannot write the log file in " + DataDir::Path());
     PlayerPrefs::OpenDefault();
+    Analytics::OpenFile(DataDir::File(Analytics::kFileName));
     // A folder opens as a stream that reads nothing, so the run would go on without its script.
     std::error_code ec;
     if (!o.inputFile.empty() && std::filesystem::is_directory(o.inputFile, ec)) {

@@ -10,6 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/TextLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,48 @@ TEST_F(AdsTest, FailedBannerRetriesAfterTenSecondsWhileItLives) {
     Seconds(11);
     EXPECT_EQ(RequestsOf("banner banner-unit"), 6);
     EXPECT_TRUE(AdManager::GetInstance()->banners.empty());
+}
+
+// The strip shows a small picture, the game's name and its line, each inside the strip and every
+// text at least 12 pixels tall on the small screen, for the small banner and the smart one.
+TEST_F(AdsTest, StripShowsPictureNameAndLineReadablyInsideIt) {
+    engine::Screen::SetSize(800, 480);
+    ReadyManager();
+    for (const ads::BannerType type : {ads::BannerType::Small, ads::BannerType::Smart}) {
+        SCOPED_TRACE(type == ads::BannerType::Small ? "small" : "smart");
+        AdmobBanner* b = MakeBanner(type == ads::BannerType::Small ? "Small" : "Smart");
+        b->adSize = type;
+        b->SetPosition(BannerPosition::BottomLeft);
+        Frames(3);
+        ads::HouseBannerStrip* strip = nullptr;
+        for (auto* s : MobileAdsSdk::Host()->GetComponentsInChildren<ads::HouseBannerStrip>())
+            if (s->GetGameObject().ActiveInHierarchy() && !s->IsDestroyed()) strip = s;
+        ASSERT_TRUE(strip);
+        float x = 0, y = 0, w = 0, h = 0;
+        strip->Layout(x, y, w, h);
+        const float unitsPerPixel = ads::ScreenRect::Current().unitsPerPixel;
+        const auto inside = [&](float cx, float cy, float halfW, float halfH) {
+            return cx - halfW >= x - w / 2 - 0.01f && cx + halfW <= x + w / 2 + 0.01f &&
+                   cy - halfH >= y - h / 2 - 0.01f && cy + halfH <= y + h / 2 + 0.01f;
+        };
+        std::vector<std::string> texts;
+        for (auto* label : strip->GetGameObject().GetComponentsInChildren<engine::TextLabel>()) {
+            texts.push_back(label->Text());
+            EXPECT_GE(label->size / unitsPerPixel, 12) << label->Text();
+            const engine::Vector2 size = label->MeasuredSize();
+            const engine::Vector3 at = label->GetTransform().Position();
+            EXPECT_TRUE(inside(at.x, at.y, size.x / 2, label->size / 2)) << label->Text();
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"HAMFALL", "Save your treasures!"}));
+        engine::Transform* picture = strip->GetTransform().Find("Picture");
+        ASSERT_TRUE(picture);
+        const engine::Vector2 own = picture->GetGameObject().GetComponent<engine::Sprite>()->Size();
+        const engine::Vector3 scale = picture->LocalScale();
+        EXPECT_TRUE(inside(picture->Position().x, picture->Position().y, own.x * scale.x / 2, own.y * scale.y / 2));
+        b->DestroyBanner();
+        engine::Destroy(&b->GetGameObject());
+        Frames(2);
+    }
 }
 
 }  // namespace
