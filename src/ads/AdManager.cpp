@@ -212,6 +212,7 @@ void AdManager::EarnReward(Mediator* mediator, int amount) {
 
 void AdManager::OnAdShowing(Mediator&) {
     isShowingAd = true;
+    adOnScreen = true;
     handleUnpause = false;
     // Still only what is running, and remember that it was this manager that stilled it: time
     // already stopped by the game's own pause stays the game's to restart.
@@ -228,6 +229,7 @@ void AdManager::OnAdShowing(Mediator&) {
 
 void AdManager::OnAdClosing(Mediator& mediator, bool isRewarded) {
     isShowingAd = false;
+    adOnScreen = false;
     handleUnpause = true;
     if (isRewarded && lastShownRewarded.lock().get() == &mediator) {
         Log(Detailed, engine::Format("Closed {0} rewarded!", mediator.Provider()));
@@ -282,8 +284,9 @@ float AdManager::TakeOverTimeScale(float current) {
 }
 
 void AdManager::Unpause() {
-    // An ad still on screen keeps the game still: a focus regained over it restores nothing.
-    if (isShowingAd) return;
+    // An ad still on screen keeps the game still: a focus regained over it restores nothing,
+    // the earned card waiting for its close included.
+    if (isShowingAd || adOnScreen) return;
     if (pausedTime) {
         pausedTime = false;
         // Only the stillness this manager made: if something else has set the time since, it
