@@ -93,20 +93,25 @@ protected:
 
 // The menu once the configuration has come: the banner strip on screen at a wide and a narrow
 // size, and the first interstitial interval by the install rule (300 s on a new install, 180 s
-// on an install that had a configuration before), counted from the moment it came.
+// on an install that had a configuration before), counted from the moment it came. A late answer
+// is waited for while the menu runs on.
 TEST_F(AdsWithServicesTest, TheMenuShowsTheBannerAndStartsTheFirstIntervalByTheInstallRule) {
     struct Case {
         int width, height;
         bool installedBefore;
         double firstInterval;
+        int answerDelayMs;
     };
-    for (const Case c : {Case{1280, 720, false, 300}, Case{800, 480, true, 180}}) {
+    for (const Case c :
+         {Case{1280, 720, false, 300, 0}, Case{800, 480, true, 180, 0}, Case{800, 480, true, 180, 1500}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         std::filesystem::remove_all(dir / "data");
         std::vector<std::pair<std::string, int>> keys;
         if (c.installedBefore) keys.emplace_back(PrefKeys::adManagerFirstInstall, 1);
         PrepareSeasoned(keys);
-        const auto services = StartServices(120);
+        std::vector<std::string> switches;
+        if (c.answerDelayMs > 0) switches = {"--mediation-delay-ms", std::to_string(c.answerDelayMs)};
+        const auto services = StartServices(120, switches);
         const Launch menu =
             Run("menu", Script(std::string(R"({"when": ")") + kBanner + R"(", "after": 0.2, "dump": "@menu.json"}
 {"after": 0.1, "quit": true}
@@ -134,6 +139,11 @@ TEST_F(AdsWithServicesTest, TheMenuShowsTheBannerAndStartsTheFirstIntervalByTheI
         const double left = ads.value("interstitialTimeLeft", 0.0), now = dump["unscaledTime"];
         EXPECT_LE(left, c.firstInterval + 1e-3);
         EXPECT_GT(left, c.firstInterval - now);
+        // A wait for the answer that held the frames back would leave the menu's clock where the
+        // request went out, a few frames in; sixty frames in 1.5 s of waiting is slow even here.
+        if (c.answerDelayMs > 0) {
+            EXPECT_GT(now, 1.0) << "the menu stood still waiting for the answer";
+        }
         EXPECT_EQ(Stored(PrefKeys::adManagerFirstInstall), 1);
     }
 }
