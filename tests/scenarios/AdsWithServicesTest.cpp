@@ -51,9 +51,10 @@ protected:
     static std::string Reach(const ServicesEmulator& services) {
         return "--services http://127.0.0.1:" + std::to_string(services.Port()) + " ";
     }
-    /// The save of a player past the intro, the gun practice and every help panel.
+    /// The save of a player past the intro, the gun practice, the shop's guide and every help panel.
     void PrepareSeasoned(std::vector<std::pair<std::string, int>> keys) const {
-        keys.insert(keys.end(), {{PrefKeys::veryFirstRun, 1}, {PrefKeys::gunPractice, 1}});
+        keys.insert(keys.end(),
+                    {{PrefKeys::veryFirstRun, 1}, {PrefKeys::gunPractice, 1}, {PrefKeys::arrowShopOnDay2, 1}});
         for (const char* panel : PrefKeys::helpPanels) keys.emplace_back(panel, 1);
         Prepare(keys);
     }
@@ -203,7 +204,11 @@ TEST_F(AdsWithServicesTest, TheFreeCoinsVideoPaysTheRemoteRewardOnceAndNothingWh
 {"when": "ButtonFreeCoins", "after": 0.5, "dump": "@offer.json"}
 {"after": 0, "tap": "ButtonFreeCoins"}
 {"when": "HouseAd", "after": 1, "dump": "@counting.json"}
-{"after": 10, "dump": "@paid.json"}
+{"after": 0, "key": "escape"}
+{"after": 0.3, "tap": "ButtonBack"}
+{"after": 0.3, "tap": "ButtonPause"}
+{"after": 0.3, "dump": "@behind.json"}
+{"after": 9, "dump": "@paid.json"}
 {"after": 0, "focus": false}
 {"after": 0.5, "focus": true}
 {"after": 0.5, "dump": "@refocused.json"}
@@ -228,6 +233,12 @@ TEST_F(AdsWithServicesTest, TheFreeCoinsVideoPaysTheRemoteRewardOnceAndNothingWh
     EXPECT_EQ(Coins(counting), before);
     EXPECT_TRUE(counting.value("audioPaused", false));
 
+    // The card takes the back key and the touches meant for the shop behind it.
+    const json behind = Written("behind.json");
+    EXPECT_TRUE(Shows(behind, "HouseAd"));
+    EXPECT_NE(LabelStarting(behind, "REWARD IN "), "") << "the video ended early";
+    EXPECT_EQ(Panels(behind)["windowStack"], json::array({"ArrowShopPanel"}));
+
     EXPECT_EQ(LabelStarting(paid, "REWARD"), "REWARD EARNED!");
     EXPECT_EQ(Coins(paid), before + kVideoReward);
     // The earned card is still an ad on screen: coming back to the game under it starts nothing.
@@ -245,6 +256,39 @@ TEST_F(AdsWithServicesTest, TheFreeCoinsVideoPaysTheRemoteRewardOnceAndNothingWh
     EXPECT_FALSE(Shows(skipped, "HouseAd")) << "skip closes the card";
     EXPECT_EQ(Coins(skipped), before + kVideoReward) << "a skipped video pays";
     EXPECT_EQ(Stored(PrefKeys::amountOfCoins.name), before + kVideoReward);
+}
+
+// The pause menu's way back to the menu, once answered yes, shows the interstitial first over the
+// paused day, and the menu it leads to runs with its time and sound.
+TEST_F(AdsWithServicesTest, ThePauseMenusWayToTheMenuShowsTheInterstitialFirst) {
+    PrepareSeasoned({{PrefKeys::lastDay.name, 1}, {PrefKeys::adManagerFirstInstall, 1}});
+    const auto services = StartServices(20);
+    // The shop of the day's start offers its video once the configuration has come, and the SDK's
+    // host object comes with it: the 180 s count from there.
+    const Launch run = Run("leave", Script(R"({"when": "ButtonPlay", "after": 2, "tap": "ButtonPlay"}
+{"when": "MenuButtonContinue", "after": 1, "tap": "MenuButtonContinue"}
+{"when": "ButtonFreeCoins", "after": 1, "tap": "ButtonBack"}
+{"after": 2, "tap": "ButtonPause"}
+{"when": "MobileAdsSdk", "after": 185, "tap": "ButtonMenu"}
+{"after": 1, "tap": "ConfirmYes"}
+{"when": "HouseAd", "after": 1, "dump": "@card.json"}
+{"after": 3, "tap": "Close"}
+{"when": "ButtonPlay", "after": 1, "dump": "@menu.json"}
+{"after": 1, "dump": "@menu-later.json"}
+{"after": 0.1, "quit": true}
+)"),
+                           Reach(*services) + "--dt 0.05 --frames 20000");
+    EXPECT_EQ(run.exitCode, 0);
+    const json card = Written("card.json"), menu = Written("menu.json"), later = Written("menu-later.json");
+    ASSERT_TRUE(card.contains("singletons")) << "no interstitial on the way to the menu";
+    EXPECT_EQ(card["scene"], "_ingame");
+    EXPECT_EQ(Panels(card)["windowStack"], json::array({"PausePanel"}));
+    EXPECT_TRUE(card.value("audioPaused", false));
+    EXPECT_EQ(menu["scene"], "_menu");
+    EXPECT_FALSE(Shows(menu, "HouseAd"));
+    EXPECT_EQ(menu["timeScale"], 1.0);
+    EXPECT_FALSE(menu.value("audioPaused", true));
+    EXPECT_GT(later["time"].get<double>(), menu["time"].get<double>() + 0.5);
 }
 
 // Without usable services the game plays on with no ad at all and says why in its log: no
