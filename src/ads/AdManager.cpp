@@ -459,33 +459,42 @@ void AdManager::GetMediationInfo() {
 
 engine::Routine AdManager::FetchRoutine() {
     Log(std::nullopt, "Getting mediation data...");
-    if (hasConnection && !hasConnection()) {
-        Log(std::nullopt, "Waiting for connection...");
-        co_await engine::WaitUntil([] { return !hasConnection || hasConnection(); });
-        Log(std::nullopt, "Connection restored...");
-    }
     struct Answer {
         bool done = false;
         int status = 0;
         std::string body;
+        bool answered = false;
     };
     auto answer = std::make_shared<Answer>();
     const std::string key = EncodePathSegment(androidKey), secret = EncodePathSegment(androidSecret);
     const std::string url =
         CreateURL(serverURL, engine::Format("/api/mediation/{0}/{1}/{2}", EncodePathSegment(version), key, secret));
-    if (transport) {
-        std::weak_ptr<Answer> weak = answer;
-        transport->Get(url, {key, secret, androidKey, androidSecret}, [weak](int status, std::string body, bool) {
-            if (auto a = weak.lock()) *a = {true, status, std::move(body)};
-        });
-    } else {
-        *answer = {true, 0, {}};
+    for (;;) {
+        if (hasConnection && !hasConnection()) {
+            Log(std::nullopt, "Waiting for connection...");
+            co_await engine::WaitUntil([] { return !hasConnection || hasConnection(); });
+            Log(std::nullopt, "Connection restored...");
+        }
+        *answer = {};
+        if (transport) {
+            std::weak_ptr<Answer> weak = answer;
+            transport->Get(url, {key, secret, androidKey, androidSecret},
+                           [weak](int status, std::string body, bool answered) {
+                               if (auto a = weak.lock()) *a = {true, status, std::move(body), answered};
+                           });
+        } else {
+            *answer = {true, 0, {}, true};
+        }
+        // The wait's test holds a plain pointer: the frame keeps the answer alive, and a capture
+        // that must be destroyed inside a co_await expression is what this compiler gets wrong.
+        const Answer* waiting = answer.get();
+        if (!answer->done) co_await engine::WaitUntil([waiting] { return waiting->done; });
+        OnMediationInfoRecieved(answer->status, answer->body);
+        // No answer for want of a connection (the game started offline, the service not up
+        // yet): the fetch waits for one and asks again, rather than ending with no ads until a
+        // later scene load.
+        if (answer->answered || !hasConnection || hasConnection()) break;
     }
-    // The wait's test holds a plain pointer: the frame keeps the answer alive, and a capture
-    // that must be destroyed inside a co_await expression is what this compiler gets wrong.
-    const Answer* waiting = answer.get();
-    if (!answer->done) co_await engine::WaitUntil([waiting] { return waiting->done; });
-    OnMediationInfoRecieved(answer->status, answer->body);
     co_await engine::NextFrame();
     mediationInfoRoutine = {};
 }

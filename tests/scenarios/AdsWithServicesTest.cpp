@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,7 +35,8 @@ class AdsWithServicesTest : public PlayedLaunch {
 protected:
     /// The emulator on a free port, serving its own data files with this interval between
     /// interstitials and kVideoReward coins a video, with `switches` on its command line.
-    std::unique_ptr<ServicesEmulator> StartServices(int interstitialTimer, std::vector<std::string> switches = {}) {
+    std::unique_ptr<ServicesEmulator> StartServices(int interstitialTimer, std::vector<std::string> switches = {},
+                                                    int port = 0) {
         const std::filesystem::path data = dir / "services";
         std::filesystem::create_directories(data);
         const std::filesystem::path source = std::filesystem::path(HAMFALL_SOURCE_DIR) / "tools/hamfall-services/data";
@@ -42,7 +46,7 @@ protected:
         tuning["Video_reward"] = kVideoReward;
         std::ofstream(data / "mediation.json") << mediation.dump(2);
         std::ofstream(data / "remote_config.json") << tuning.dump(2);
-        std::vector<std::string> args{"--port", "0", "--data", data.string()};
+        std::vector<std::string> args{"--port", std::to_string(port), "--data", data.string()};
         args.insert(args.end(), switches.begin(), switches.end());
         auto services = std::make_unique<ServicesEmulator>(args);
         EXPECT_TRUE(services->Listening()) << services->FirstLine();
@@ -289,6 +293,44 @@ TEST_F(AdsWithServicesTest, ThePauseMenusWayToTheMenuShowsTheInterstitialFirst) 
     EXPECT_EQ(menu["timeScale"], 1.0);
     EXPECT_FALSE(menu.value("audioPaused", true));
     EXPECT_GT(later["time"].get<double>(), menu["time"].get<double>() + 0.5);
+}
+
+// The game started before its services, straight in the menu so that no later scene load asks
+// again: the fetch gets no answer, waits for a connection, and asks again once the service is
+// up, so the banner and the ads come all the same.
+TEST_F(AdsWithServicesTest, ServicesThatComeUpAfterTheGameStartedStillBringTheAds) {
+    PrepareSeasoned({});
+    int port = 0;
+    {
+        // A port that was free a moment ago and has nothing listening now.
+        const auto gone = StartServices(120);
+        port = gone->Port();
+        ASSERT_EQ(gone->Stop(), 0);
+    }
+    const std::string script = File("late.jsonl");
+    std::ofstream(script) << Script(std::string(R"({"when": ")") + kBanner + R"(", "after": 0.2, "dump": "@menu.json"}
+{"after": 0.1, "quit": true}
+)");
+    const std::string cmd = ChildEnvironment(dir) + HAMFALL_BINARY + " --headless --scene _menu --data-dir " +
+                            (dir / "data").string() + " --input " + script +
+                            " --services http://127.0.0.1:" + std::to_string(port) + " --dt 0.05 --frames 100000 2>&1";
+    // The game's log comes line by line on its error output: the service starts on the line
+    // that says the game waits for it.
+    FILE* game = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(game, nullptr);
+    std::unique_ptr<ServicesEmulator> services;
+    char line[4096];
+    while (std::fgets(line, sizeof line, game))
+        if (!services && std::string(line).find("Waiting for connection...") != std::string::npos)
+            services = StartServices(120, {}, port);
+    const int status = ::pclose(game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NE(services, nullptr) << "the game never waited for a connection";
+    const json menu = Written("menu.json");
+    ASSERT_TRUE(menu.contains("singletons")) << "no banner once the service was up";
+    EXPECT_EQ(menu["scene"], "_menu");
+    EXPECT_TRUE(Ads(menu).value("adsReady", false));
+    EXPECT_NE(LogText().find("Connection restored..."), std::string::npos);
 }
 
 // Without usable services the game plays on with no ad at all and says why in its log: no
