@@ -177,6 +177,7 @@ TEST_F(AdsWithServicesTest, NextShowsAnInterstitialOnceItsIntervalAllowsAndTheGa
     EXPECT_TRUE(Ads(card).value("isShowingAd", false));
     EXPECT_EQ(Panels(card)["windowStack"], json::array({"NextDayPanel"})) << "shown from the day's summary";
     EXPECT_EQ(LabelStarting(card, "HOUSE AD"), "HOUSE AD");
+    // The summary has stilled the day's time already; the sound is the ad's to pause.
     for (const json* d : {&card, &later}) {
         EXPECT_EQ((*d)["timeScale"], 0.0);
         EXPECT_TRUE((*d).value("audioPaused", false)) << "the sound plays on under the ad";
@@ -187,6 +188,7 @@ TEST_F(AdsWithServicesTest, NextShowsAnInterstitialOnceItsIntervalAllowsAndTheGa
 
     EXPECT_FALSE(Shows(closed, "HouseAd"));
     EXPECT_FALSE(Ads(closed).value("isShowingAd", true));
+    EXPECT_FALSE(closed.value("audioPaused", true)) << "the sound stayed off after the ad";
     EXPECT_EQ(Day(closed), Day(card) + 1) << "closing the ad leads on to the next day";
     EXPECT_EQ(closed["scene"], "_ingame");
 
