@@ -342,12 +342,15 @@ TEST_F(AdsWithServicesTest, WithoutUsableServicesTheDaysGoOnWithNoAdAndALogLine)
         const char* name;
         std::vector<std::string> switches;  // empty: no emulator at all
         const char* logLine;
+        // No connection: the one fetch waits for it, asking nothing more. Answers that are no
+        // configuration are asked for again at each scene load.
+        bool once;
     };
     const std::vector<Case> cases{
-        {"no emulator", {}, "HTTP GET http://127.0.0.1:9/api/mediation/1/***/*** failed"},
-        {"status 500", {"--mediation-status", "500"}, "Mediation info recieved: 500"},
-        {"half a body", {"--broken-body", "mediation=truncated"}, "Could not convert mediation data!"},
-        {"an html page", {"--broken-body", "mediation=not-json"}, "Could not convert mediation data!"},
+        {"no emulator", {}, "HTTP GET http://127.0.0.1:9/api/mediation/1/***/*** failed", true},
+        {"status 500", {"--mediation-status", "500"}, "Mediation info recieved: 500", false},
+        {"half a body", {"--broken-body", "mediation=truncated"}, "Could not convert mediation data!", false},
+        {"an html page", {"--broken-body", "mediation=not-json"}, "Could not convert mediation data!", false},
     };
     constexpr int kFrames = 3000;
     for (const Case& c : cases) {
@@ -369,6 +372,9 @@ TEST_F(AdsWithServicesTest, WithoutUsableServicesTheDaysGoOnWithNoAdAndALogLine)
         EXPECT_FALSE(Shows(shop, "ButtonFreeCoins")) << "a free-coins offer with no video";
         const std::string log = LogText();
         EXPECT_NE(log.find(c.logLine), std::string::npos);
+        if (c.once) {
+            EXPECT_EQ(Occurrences(log, c.logLine), 1u) << "asked again and again with no connection";
+        }
         EXPECT_EQ(log.find("Showing interstitial"), std::string::npos);
         EXPECT_EQ(log.find("Showing Rewarded"), std::string::npos);
     }
