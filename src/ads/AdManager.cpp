@@ -213,6 +213,7 @@ void AdManager::EarnReward(Mediator* mediator, int amount) {
 
 void AdManager::OnAdShowing(Mediator&) {
     isShowingAd = true;
+    adOnScreen = true;
     handleUnpause = false;
     // Still only what is running, and remember that it was this manager that stilled it: time
     // already stopped by the game's own pause stays the game's to restart.
@@ -229,6 +230,7 @@ void AdManager::OnAdShowing(Mediator&) {
 
 void AdManager::OnAdClosing(Mediator& mediator, bool isRewarded) {
     isShowingAd = false;
+    adOnScreen = false;
     handleUnpause = true;
     if (isRewarded && lastShownRewarded.lock().get() == &mediator) {
         Log(Detailed, engine::Format("Closed {0} rewarded!", mediator.Provider()));
@@ -283,8 +285,9 @@ float AdManager::TakeOverTimeScale(float current) {
 }
 
 void AdManager::Unpause() {
-    // An ad still on screen keeps the game still: a focus regained over it restores nothing.
-    if (isShowingAd) return;
+    // An ad still on screen keeps the game still: a focus regained over it restores nothing,
+    // the earned card waiting for its close included.
+    if (isShowingAd || adOnScreen) return;
     if (pausedTime) {
         pausedTime = false;
         // Only the stillness this manager made: if something else has set the time since, it
@@ -441,15 +444,11 @@ void AdManager::GetMediationInfo() {
 
 engine::Routine AdManager::FetchRoutine() {
     Log(std::nullopt, "Getting mediation data...");
-    if (hasConnection && !hasConnection()) {
-        Log(std::nullopt, "Waiting for connection...");
-        co_await engine::WaitUntil([] { return !hasConnection || hasConnection(); });
-        Log(std::nullopt, "Connection restored...");
-    }
     struct Answer {
         bool done = false;
         int status = 0;
         std::string body;
+        bool answered = false;
     };
     auto answer = std::make_shared<Answer>();
     const std::string key = engine::HttpSafety::EscapeSegment(androidKey),
@@ -457,19 +456,32 @@ engine::Routine AdManager::FetchRoutine() {
     const std::string url = CreateURL(
         serverURL,
         engine::Format("/api/mediation/{0}/{1}/{2}", engine::HttpSafety::EscapeSegment(version), key, secret));
-    if (transport) {
-        std::weak_ptr<Answer> weak = answer;
-        transport->Get(url, {key, secret, androidKey, androidSecret}, [weak](int status, std::string body, bool) {
-            if (auto a = weak.lock()) *a = {true, status, std::move(body)};
-        });
-    } else {
-        *answer = {true, 0, {}};
+    for (;;) {
+        if (hasConnection && !hasConnection()) {
+            Log(std::nullopt, "Waiting for connection...");
+            co_await engine::WaitUntil([] { return !hasConnection || hasConnection(); });
+            Log(std::nullopt, "Connection restored...");
+        }
+        *answer = {};
+        if (transport) {
+            std::weak_ptr<Answer> weak = answer;
+            transport->Get(url, {key, secret, androidKey, androidSecret},
+                           [weak](int status, std::string body, bool answered) {
+                               if (auto a = weak.lock()) *a = {true, status, std::move(body), answered};
+                           });
+        } else {
+            *answer = {true, 0, {}, true};
+        }
+        // The wait's test holds a plain pointer: the frame keeps the answer alive, and a capture
+        // that must be destroyed inside a co_await expression is what this compiler gets wrong.
+        const Answer* waiting = answer.get();
+        if (!answer->done) co_await engine::WaitUntil([waiting] { return waiting->done; });
+        OnMediationInfoRecieved(answer->status, answer->body);
+        // No answer for want of a connection (the game started offline, the service not up
+        // yet): the fetch waits for one and asks again, rather than ending with no ads until a
+        // later scene load.
+        if (answer->answered || !hasConnection || hasConnection()) break;
     }
-    // The wait's test holds a plain pointer: the frame keeps the answer alive, and a capture
-    // that must be destroyed inside a co_await expression is what this compiler gets wrong.
-    const Answer* waiting = answer.get();
-    if (!answer->done) co_await engine::WaitUntil([waiting] { return waiting->done; });
-    OnMediationInfoRecieved(answer->status, answer->body);
     co_await engine::NextFrame();
     mediationInfoRoutine = {};
 }

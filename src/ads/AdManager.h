@@ -204,6 +204,9 @@ private:
     bool pausedTime = false;
     bool pausedAudio = false;
     float timeScaleBeforeAd = 1;
+    // From the ad's opening to its closing: an earned reward ends `isShowingAd`, but its card
+    // stays up until it is closed.
+    bool adOnScreen = false;
 };
 
 }  // namespace Orvane::AdManagement

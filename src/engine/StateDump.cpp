@@ -1,5 +1,6 @@
 #include "engine/StateDump.h"
 
+#include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,6 +25,8 @@ nlohmann::json StateDump::Build() {
     root["time"] = Time::ScaledTime();
     root["unscaledTime"] = Time::UnscaledTime();
     root["timeScale"] = Time::TimeScale();
+    // The global sound pause: what an ad or a pause leaves standing still.
+    root["audioPaused"] = Audio::Paused();
     root["scene"] = SceneManager::ActiveSceneName();
     json singletons = json::object();
     json objects = json::array();

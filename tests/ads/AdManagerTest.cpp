@@ -197,7 +197,7 @@ TEST_F(AdsTest, ShroudHidesAfterTenSecondsOfOneAd) {
 // The game stands still under an ad, and only what the manager stilled starts again: a pause
 // panel or a focus-loss pause behind the ad keeps the game paused.
 TEST_F(AdsTest, TimeAndSoundComeBackOnlyWhereTheManagerStilledThem) {
-    enum class End { Close, FocusWhileOpen, ShowFails };
+    enum class End { Close, FocusWhileOpen, FocusOnTheEarnedCard, ShowFails };
     struct Case {
         const char* name;
         float scaleBefore;
@@ -210,6 +210,7 @@ TEST_F(AdsTest, TimeAndSoundComeBackOnlyWhereTheManagerStilledThem) {
         {"slowed, closed", 0.5f, false, End::Close, 0.5f, false},
         {"paused by the game, closed", 0, true, End::Close, 0, true},
         {"playing, focus while open", 1, false, End::FocusWhileOpen, 0, true},
+        {"playing, focus on the earned card", 1, false, End::FocusOnTheEarnedCard, 0, true},
         {"playing, show fails", 1, false, End::ShowFails, 1, false},
         {"paused by the game, show fails", 0, false, End::ShowFails, 0, false},
     };
@@ -224,6 +225,11 @@ TEST_F(AdsTest, TimeAndSoundComeBackOnlyWhereTheManagerStilledThem) {
         EXPECT_TRUE(engine::Audio::Paused()) << c.name;
         if (c.end == End::Close) MobileAdsSdk::PressSkip();
         if (c.end == End::FocusWhileOpen) m->OnApplicationFocus(true);
+        if (c.end == End::FocusOnTheEarnedCard) {
+            Seconds(5.2);
+            ASSERT_FALSE(m->IsShowingAd()) << "the reward was not earned";
+            m->OnApplicationFocus(true);
+        }
         Frames(2);
         EXPECT_FLOAT_EQ(engine::Time::TimeScale(), c.scaleAfter) << c.name;
         EXPECT_EQ(engine::Audio::Paused(), c.audioPausedAfter) << c.name;

@@ -76,6 +76,43 @@ TEST_F(AdsTest, OnlyOneFetchRunsAndItWaitsForAConnection) {
     EXPECT_TRUE(m->mediators.empty());
 }
 
+// A request that gets no answer because the connection is gone (the game started before the
+// service, or offline) waits for the connection and asks again; one that gets none while the
+// connection still looks fine ends, and a later scene load asks anew.
+TEST_F(AdsTest, AFetchLeftUnansweredForWantOfAConnectionWaitsAndAsksAgain) {
+    for (const bool onlineAfterFailure : {false, true}) {
+        SCOPED_TRACE(onlineAfterFailure ? "the connection looks fine" : "the connection is gone");
+        SetUp();
+        log.Clear();
+        transport.calls.clear();
+        bool online = true;
+        AdManager::hasConnection = [&] { return online; };
+        AdManager* m = MakeManager();
+        ASSERT_EQ(transport.calls.size(), 1u);
+        online = onlineAfterFailure;
+        transport.Unanswered();
+        Frames(5);
+        EXPECT_TRUE(log.Contains("Mediation info recieved: 0 - "));
+        EXPECT_EQ(m->IsFetching(), !onlineAfterFailure);
+        EXPECT_EQ(log.Contains("Waiting for connection..."), !onlineAfterFailure);
+        EXPECT_TRUE(transport.calls.empty());
+        online = true;
+        Frames(2);
+        if (!onlineAfterFailure) {
+            EXPECT_TRUE(log.Contains("Connection restored..."));
+            ASSERT_EQ(transport.calls.size(), 1u) << "no second request once the connection came back";
+            transport.Answer(200, ConfigJson({"admob"}, {"admob"}));
+            Frames(3);
+            EXPECT_TRUE(AdManager::AdsReady());
+        } else {
+            EXPECT_TRUE(transport.calls.empty()) << "asked again with no reason to";
+            EXPECT_FALSE(AdManager::AdsReady());
+        }
+        EXPECT_FALSE(m->IsFetching());
+        TearDown();
+    }
+}
+
 TEST_F(AdsTest, AnswersThatAreNotAConfiguration) {
     // 500 before any configuration: no ads; 500 after one: everything as it was.
     AdManager* m = MakeManager();

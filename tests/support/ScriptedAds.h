@@ -32,6 +32,13 @@ struct ScriptedTransport final : Orvane::AdManagement::IMediationTransport {
         calls.erase(calls.begin());
         call.done(status, body, true);
     }
+    /// Fails the oldest open request with no answer, as a refused connection does.
+    void Unanswered() {
+        ASSERT_FALSE(calls.empty()) << "no request to fail";
+        Call call = std::move(calls.front());
+        calls.erase(calls.begin());
+        call.done(0, "", false);
+    }
 };
 
 /// A configuration as the service would send it.

@@ -55,6 +55,24 @@ int StatusOf(const ServicesEmulator& emulator, const std::string& path) {
     return result ? result->status : 0;
 }
 
+/// `request` written as it stands to the emulator's port: the whole answer, headers and body.
+std::string RawExchange(const ServicesEmulator& emulator, const std::string& request) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(emulator.Port()));
+    std::string answer;
+    if (::connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::send(sock, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(sock, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(sock);
+    return answer;
+}
+
 int PostControl(const ServicesEmulator& emulator, const std::string& path, const std::string& body) {
     auto result = emulator.Client().Post(path.c_str(), body, "application/json");
     return result ? result->status : 0;
@@ -386,6 +404,13 @@ TEST(ServicesEmulatorSwitches, ABadControlRequestIsRefusedAndChangesNothing) {
     const auto before = emulator.Client().Get("/control");
     ASSERT_TRUE(before);
     for (const auto& c : cases) EXPECT_EQ(PostControl(emulator, c.path, c.body), c.status) << c.path << " " << c.body;
+    // A POST that says nothing of its length (curl -X POST with no data) is refused before any
+    // route; the answer says why instead of calling the page missing.
+    const std::string bare =
+        RawExchange(emulator, "POST /control/reset HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(bare.rfind("HTTP/1.1 400", 0), 0u) << bare;
+    EXPECT_NE(bare.find("a POST needs a body"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("not found"), std::string::npos) << bare;
     const auto after = emulator.Client().Get("/control");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->body, before->body);

@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +85,15 @@ int main(int argc, char** argv) {
     for (const auto& m : modules) m->Register(server, context);
     ControlService control;
     control.Register(server, context);
+    // Refusals the server makes before any route (a POST that says nothing of its length, a
+    // path nothing serves) name their status, not a missing page for all of them.
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) ServiceContext::AnswerJson(res, res.status, R"({"error":"not found"})");
+        if (!res.body.empty()) return;
+        const char* reason = res.status == 404   ? "not found"
+                             : res.status == 400 ? "bad request (a POST needs a body or Content-Length: 0)"
+                             : res.status == 413 ? "request too large"
+                                                 : "refused";
+        ServiceContext::AnswerJson(res, res.status, nlohmann::json{{"error", reason}}.dump());
     });
     server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
         log.Request(req.method, req.path, res.status);
