@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/ScreenAnchor.h"
 #include "progress/AchievementManager.h"
+#include "ui/AdBreaksSwitch.h"
 #include "ui/PanelManager.h"
 
 namespace hamfall {
@@ -37,8 +38,11 @@ void CreateSingletons() {
     PanelManager::Create();
     AchievementManager::Create();
     // The mediation transport is installed by the application at start-up (App.cpp).
-    Orvane::AdManagement::AdManager::Create(
-        [](Orvane::AdManagement::AdManager& m) { AdSettings::Current().ApplyTo(m); });
+    Orvane::AdManagement::AdManager::Create([](Orvane::AdManagement::AdManager& m) {
+        AdSettings::Current().ApplyTo(m);
+        // The player may have turned the ads between screens off in the options.
+        if (!AdBreaksSwitch::Wanted()) m.interstitialsEnabled = false;
+    });
 }
 
 }  // namespace hamfall

@@ -28,6 +28,8 @@ struct PrefKeys {
     /// The total score of the finished days.
     static constexpr Key<int> lastScore{"lastScore", 0};
     static constexpr Key<int> violence{"violence", 0};
+    /// 0: the player has turned the ads between screens off (the free-coins video stays).
+    static constexpr Key<int> adBreaks{"adBreaks", 1};
     static constexpr Key<int> flies{"flies", 0};
     static constexpr Key<int> stolenTreasures{"stolenTreasures", 0};
 

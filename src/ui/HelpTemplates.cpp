@@ -13,6 +13,7 @@
 #include "engine/TextLabel.h"
 #include "game/Loop.h"
 #include "game/PrefKeys.h"
+#include "ui/AdBreaksSwitch.h"
 #include "ui/ButtonOK.h"
 #include "ui/CreditsPanel.h"
 #include "ui/GenericRadioButton.h"
@@ -153,7 +154,7 @@ HelpContent LoadContent() {
     c.practice = ReadPage(practice, "help.json practiceGunControl");
     c.practiceModes = Texts(practice, "modes", "help.json practiceGunControl");
     const json options = help.value("options", json::object());
-    for (const char* key : {"title", "music", "effects", "control", "blood"})
+    for (const char* key : {"title", "music", "effects", "control", "blood", "ads"})
         c.options[key] = Text(options, key, "help.json options");
     c.optionModes = Texts(options, "modes", "help.json options");
 
@@ -535,12 +536,24 @@ GameObject* BuildOptions() {
     bloodSwitch->imageNormal = "switch_off";
     bloodSwitch->imageSelected = "switch_on";
     Picture(Child("Icon", {-160, 0, 0}, blood), kUi, "icon_blood");
+    // The ads between screens, on the same row: the player's own way to turn them off.
+    engine::TextLabel* adsLabel = Label(root, "AdBreaksLabel", text("ads"), {20, -300, -1}, 52, "body", kInkColor);
+    adsLabel->anchor = engine::TextAnchor::MiddleLeft;
+    adsLabel->alignment = engine::TextAlignment::Left;
+    GameObject* ads = Child("AdBreaksSwitch", {340, -300, -1}, root);
+    Picture(ads, kUi, "switch_off");
+    if (const auto* art = ads->GetComponent<engine::Sprite>())
+        ads->AddComponent<engine::BoxCollider>()->SetSize({art->Size().x, 110, 0.2f});
+    auto* adsSwitch = ads->AddComponent<AdBreaksSwitch>();
+    adsSwitch->imageNormal = "switch_off";
+    adsSwitch->imageSelected = "switch_on";
     ButtonOK* ok = OkButton(root, {560, -330, -2});
     auto* panel = root->AddComponent<OptionsPanel>();
     panel->musicSlider = music;
     panel->sfxSlider = sfx;
     panel->ctrlRadioGroup = modes;
     panel->bloodSwitch = bloodSwitch;
+    panel->adBreaksSwitch = adsSwitch;
     panel->okButton = ok;
     return root;
 }

@@ -101,7 +101,7 @@ void OptionsPanel::SaveOptions() {
 
 void OptionsPanel::ReportFields(engine::Fields& f) const {
     f("musicSlider", musicSlider)("sfxSlider", sfxSlider)("ctrlRadioGroup", ctrlRadioGroup)("bloodSwitch", bloodSwitch)(
-        "okButton", okButton);
+        "adBreaksSwitch", adBreaksSwitch)("okButton", okButton);
 }
 
 }  // namespace hamfall

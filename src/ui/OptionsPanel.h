@@ -21,6 +21,8 @@ public:
     engine::Handle<GenericSlider> sfxSlider;
     engine::Handle<GenericRadioGroup> ctrlRadioGroup;
     engine::Handle<BasicSwitch> bloodSwitch;
+    /// The ads between screens, on or off (the player's choice, kept at once).
+    engine::Handle<BasicSwitch> adBreaksSwitch;
     engine::Handle<ButtonOK> okButton;
 
     /// The OK button's action: applies and stores every option, then closes the panel.

@@ -1,3 +1,4 @@
+#include "ads/AdManager.h"
 #include "combat/GunTemplates.h"
 #include "combat/TouchManager.h"
 #include "engine/Audio.h"
@@ -175,6 +176,32 @@ TEST_F(OptionsCreditsTest, BloodOffIsStoredAsZero) {
     Tap("ButtonOK");
     ASSERT_TRUE(store->Reopen());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::violence.name, 1), 0);
+}
+
+// The player's own way to turn the ads between screens off: at once, kept for the next launch,
+// and the switch shows what the ad manager does.
+TEST_F(OptionsCreditsTest, AdBreaksSwitchTurnsTheAdsBetweenScreensOffAndOnAndKeepsTheChoice) {
+    Orvane::AdManagement::AdManager* ads = Orvane::AdManagement::AdManager::Create();
+    ASSERT_NE(ads, nullptr);
+    Frame();
+    OptionsPanel* options = ShowOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(options->adBreaksSwitch.Get(), nullptr);
+    EXPECT_TRUE(options->adBreaksSwitch->switched) << "on for a new player";
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on again" : "off");
+        Tap("AdBreaksSwitch");
+        EXPECT_EQ(options->adBreaksSwitch->switched, on);
+        EXPECT_EQ(ads->interstitialsEnabled, on) << "at once, before OK";
+        ASSERT_TRUE(store->Reopen());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::adBreaks.name, -1), on ? 1 : 0);
+    }
+    Tap("ButtonOK");
+    Seconds(0.7);
+    ads->interstitialsEnabled = false;
+    options = ShowOptions();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->adBreaksSwitch->switched) << "the switch shows the manager's state";
 }
 
 // ---- Credits ------------------------------------------------------------------------------------
