@@ -20,15 +20,7 @@ using json = nlohmann::json;
 class AnalyticsRunTest : public testing::PlayedLaunch {
 protected:
     // A saved third day with its lessons behind it, entered from the menu past its shop.
-    void PrepareThirdDay() const {
-        std::vector<std::pair<std::string, int>> keys = {{PrefKeys::veryFirstRun, 1},
-                                                         {PrefKeys::gunPractice, 1},
-                                                         {PrefKeys::fluffyPractice, 1},
-                                                         {PrefKeys::arrowShopOnDay2, 1},
-                                                         {PrefKeys::lastDay.name, 2}};
-        for (const char* panel : PrefKeys::helpPanels) keys.emplace_back(panel, 1);
-        Prepare(keys);
-    }
+    void PrepareThirdDay() const { PrepareSeasoned({{PrefKeys::lastDay.name, 2}}); }
     static constexpr const char* kIntoTheDay = R"({"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}
 {"after": 1.5, "tap": "MenuButtonContinue"}
 {"when": "ArrowShopPanel", "after": 1.5, "tap": "ButtonBack"}

@@ -55,13 +55,6 @@ protected:
     static std::string Reach(const ServicesEmulator& services) {
         return "--services http://127.0.0.1:" + std::to_string(services.Port()) + " ";
     }
-    /// The save of a player past the intro, the gun practice, the shop's guide and every help panel.
-    void PrepareSeasoned(std::vector<std::pair<std::string, int>> keys) const {
-        keys.insert(keys.end(),
-                    {{PrefKeys::veryFirstRun, 1}, {PrefKeys::gunPractice, 1}, {PrefKeys::arrowShopOnDay2, 1}});
-        for (const char* panel : PrefKeys::helpPanels) keys.emplace_back(panel, 1);
-        Prepare(keys);
-    }
     /// A dump the script wrote, failing the test when it is missing.
     json Written(const std::string& name) const {
         json dump = Read(File(name));

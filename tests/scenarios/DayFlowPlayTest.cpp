@@ -15,15 +15,7 @@ using nlohmann::json;
 class DayFlowPlayTest : public hamfall::testing::PlayedLaunch {
 protected:
     // A save at the third day past the intro, the practices, the day-2 shop and every help panel.
-    void PrepareThirdDay() const {
-        std::vector<std::pair<std::string, int>> keys = {{PrefKeys::veryFirstRun, 1},
-                                                         {PrefKeys::gunPractice, 1},
-                                                         {PrefKeys::fluffyPractice, 1},
-                                                         {PrefKeys::arrowShopOnDay2, 1},
-                                                         {PrefKeys::lastDay.name, 2}};
-        for (const char* panel : PrefKeys::helpPanels) keys.emplace_back(panel, 1);
-        Prepare(keys);
-    }
+    void PrepareThirdDay() const { PrepareSeasoned({{PrefKeys::lastDay.name, 2}}); }
     // From the menu into the saved day, past the shop it opens with.
     static constexpr const char* kIntoTheDay = R"({"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}
 {"after": 1.5, "tap": "MenuButtonContinue"}

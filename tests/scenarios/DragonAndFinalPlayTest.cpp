@@ -28,13 +28,8 @@ protected:
 
     // A save at `lastDay` past the intro, both practices, the day-2 shop and every help panel.
     void PrepareAt(int lastDay, std::vector<std::pair<std::string, int>> keys) const {
-        keys.insert(keys.end(), {{PrefKeys::veryFirstRun, 1},
-                                 {PrefKeys::gunPractice, 1},
-                                 {PrefKeys::fluffyPractice, 1},
-                                 {PrefKeys::arrowShopOnDay2, 1},
-                                 {PrefKeys::lastDay.name, lastDay}});
-        for (const char* panel : PrefKeys::helpPanels) keys.emplace_back(panel, 1);
-        Prepare(keys);
+        keys.emplace_back(PrefKeys::lastDay.name, lastDay);
+        PrepareSeasoned(keys);
     }
     // Enough for every day launch here, so a moment that never comes ends the launch.
     static constexpr const char* kFrames = "--frames 4000";

@@ -2,6 +2,7 @@
 
 #include "engine/NumberFormat.h"
 #include "engine/PlayerPrefs.h"
+#include "game/PrefKeys.h"
 #include "support/GameLaunch.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,16 @@ protected:
         for (const auto& [key, value] : keys) engine::PlayerPrefs::SetInt(key, value);
         ASSERT_TRUE(engine::PlayerPrefs::Save());
         engine::PlayerPrefs::Close();
+    }
+    /// The save of a player past the intro, both practices, the day-2 shop and every help panel,
+    /// with `keys` on top (the day to continue, coins ...).
+    void PrepareSeasoned(std::vector<std::pair<std::string, int>> keys = {}) const {
+        keys.insert(keys.begin(), {{PrefKeys::veryFirstRun, 1},
+                                   {PrefKeys::gunPractice, 1},
+                                   {PrefKeys::fluffyPractice, 1},
+                                   {PrefKeys::arrowShopOnDay2, 1}});
+        for (const char* panel : PrefKeys::helpPanels) keys.emplace_back(panel, 1);
+        Prepare(keys);
     }
     /// An int key as the game left it in the store.
     int Stored(const std::string& key, int fallback = 0) const {
