@@ -198,11 +198,11 @@ void BuildMenu() {
     RoundButton<ButtonViewMovie>("ButtonViewMovie", "red", "icon_movie", 3);
     RoundButton<ButtonAchievements>("ButtonAchievements", "blue", "icon_achievements", 4);
 
-    // The menu's banner, in the corner the menu leaves free; never over play, as the ad manager
-    // takes it down with the menu.
+    // The menu's banner, on the ground in the corner the menu leaves free (at the top it touched the title); never over
+    // play, as the ad manager takes it down with the menu.
     auto* banner = GameObject::Create("MenuBanner")->AddComponent<Orvane::AdManagement::AdmobBanner>();
     banner->adSize = Orvane::AdManagement::BannerType::Small;
-    banner->adPosition = Orvane::AdManagement::BannerPosition::TopLeft;
+    banner->adPosition = Orvane::AdManagement::BannerPosition::BottomLeft;
 
     // Esc and the phone's back key: back a level, and on the first a question before quitting.
     GameObject::Create("MenuKeys")->AddComponent<BackKey>()->where = BackKey::Where::MENU;
