@@ -1,5 +1,6 @@
 #include "app/FormationGallery.h"
 
+#include "app/GalleryBackdrop.h"
 #include "combat/Balloon.h"
 #include "combat/BalloonTemplates.h"
 #include "combat/FormationTemplates.h"
@@ -31,16 +32,6 @@ constexpr float kColumnWidth = kViewWidth / 9;
 // Low enough that pigs stay under their escape height (the game's view top) for a while.
 constexpr float kStartY = 300;
 constexpr float kPopAfter = 2;
-
-class GallerySky : public Renderable {
-public:
-    GallerySky() : image(1, 1, {255, 255, 255, 255}) {}
-    Color color{0.45f, 0.68f, 0.9f, 1};
-    void Draw(Canvas& canvas) override { canvas.DrawFullScreen(image, color); }
-
-private:
-    Image image;
-};
 
 // Bursts the first balloon of every formation once, to show how the rest tips and hangs.
 class GalleryPopper : public Component {
@@ -83,7 +74,7 @@ void BuildGallery() {
 
     GameObject* sky = GameObject::Create("Sky");
     sky->GetTransform().SetPosition({kViewWidth / 2, viewHeight / 2, 4000});
-    sky->AddComponent<GallerySky>();
+    sky->AddComponent<GalleryBackdrop>()->color = {0.45f, 0.68f, 0.9f, 1};
 
     // Balloons climb only under a spawner in a moving play state; without a game manager it
     // sends nothing of its own.

@@ -1,5 +1,6 @@
 #include "app/ParticleGallery.h"
 
+#include "app/GalleryBackdrop.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -26,17 +27,6 @@ using namespace engine;
 
 constexpr float kReplaySeconds = 2.5f;
 constexpr int kColumns = 4;
-
-// The sky behind the grid, over the whole screen.
-class GalleryBackdrop : public Renderable {
-public:
-    GalleryBackdrop() : image(1, 1, {255, 255, 255, 255}) {}
-    Color color{0.29f, 0.5f, 0.78f, 1};
-    void Draw(Canvas& canvas) override { canvas.DrawFullScreen(image, color); }
-
-private:
-    Image image;
-};
 
 // Plays every effect at its cell, again and again; looping effects once, while they last.
 class GalleryDriver : public Component {
@@ -96,7 +86,7 @@ void BuildGallery() {
 
     GameObject* sky = GameObject::Create("Sky");
     sky->GetTransform().SetPosition({1024, 768, 4000});
-    sky->AddComponent<GalleryBackdrop>();
+    sky->AddComponent<GalleryBackdrop>()->color = {0.29f, 0.5f, 0.78f, 1};
 
     ParticleFX* fx = ParticleFX::Create();
     GameObject* driverObject = GameObject::Create("ParticleGallery");

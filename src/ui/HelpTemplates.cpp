@@ -537,7 +537,7 @@ GameObject* BuildOptions() {
     bloodSwitch->imageSelected = "switch_on";
     Picture(Child("Icon", {-160, 0, 0}, blood), kUi, "icon_blood");
     // The ads between screens, on the same row: the player's own way to turn them off.
-    engine::TextLabel* adsLabel = Label(root, "AdBreaksLabel", text("ads"), {20, -300, -1}, 52, "body", kInkColor);
+    engine::TextLabel* adsLabel = Label(root, "AdBreaksLabel", text("ads"), {-30, -300, -1}, 52, "body", kInkColor);
     adsLabel->anchor = engine::TextAnchor::MiddleLeft;
     adsLabel->alignment = engine::TextAlignment::Left;
     GameObject* ads = Child("AdBreaksSwitch", {340, -300, -1}, root);
