@@ -12,6 +12,8 @@ namespace {
 struct SharedPrefs {
     std::mutex mutex;
     PrefStore store;
+    int scopes = 0;        // SaveScopes open
+    bool saveDue = false;  // a Save was asked for inside them
 };
 
 SharedPrefs& Shared() {
@@ -93,6 +95,28 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     SharedPrefs& s = Shared();
     std::lock_guard lock(s.mutex);
+    if (s.scopes > 0) {
+        s.saveDue = true;
+        return true;
+    }
+    return s.store.Save();
+}
+
+PlayerPrefs::SaveScope::SaveScope() {
+    SharedPrefs& s = Shared();
+    std::lock_guard lock(s.mutex);
+    ++s.scopes;
+}
+
+PlayerPrefs::SaveScope::~SaveScope() { Commit(); }
+
+bool PlayerPrefs::SaveScope::Commit() {
+    if (!open) return true;
+    open = false;
+    SharedPrefs& s = Shared();
+    std::lock_guard lock(s.mutex);
+    if (--s.scopes > 0 || !s.saveDue) return true;
+    s.saveDue = false;
     return s.store.Save();
 }
 

@@ -38,6 +38,23 @@ public:
     /// nothing changed); false when it failed (changes stay pending) or no file is open.
     static bool Save();
 
+    /// One action's changes in one write: while a scope is open, Save only notes that a write
+    /// is due, and the outermost scope writes once when it closes (or at Commit). Nested scopes
+    /// join the outer one. Main thread.
+    class SaveScope {
+    public:
+        SaveScope();
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+        /// Closes the scope now; the outermost writes, and returns what Save returned (true for
+        /// an inner scope, or when nothing was due).
+        bool Commit();
+
+    private:
+        bool open = true;
+    };
+
     static constexpr const char* kFileName = "prefs.sqlite3";
 };
 

@@ -42,8 +42,9 @@ public:
 
     /// The platform app's store page, a build setting.
     static inline std::string storeURL;
-    /// Opens a link in the system browser; replaceable by tests (SDL_OpenURL otherwise).
+    /// Opens a link in the system browser; replaceable by tests (engine::ExternalLinks otherwise).
     static inline std::function<bool(const std::string&)> openURL;
+    static inline std::function<void(engine::GameObject&, ErrorCode)> showErrorHook;
 
     void Reconnect();
     void CollectFirstAchievement();
