@@ -14,6 +14,8 @@ void Picture::SetPixels(RgbaPixels pixels) {
     image = std::make_unique<Image>(pixels.width, pixels.height, std::move(pixels.rgba));
 }
 
+void Picture::Clear() { image.reset(); }
+
 void Picture::Draw(Canvas& canvas) {
     if (!image) return;
     const Transform& t = GetTransform();

@@ -19,6 +19,8 @@ public:
 
     Vector2 size{256, 256};
     void SetPixels(RgbaPixels pixels);
+    /// Shows nothing again.
+    void Clear();
     bool HasPixels() const { return image != nullptr; }
 
     Color GetColor() const override { return color; }

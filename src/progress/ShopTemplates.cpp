@@ -242,7 +242,9 @@ B* Offer(GameObject* utility, const char* name, const char* image, const std::st
     return offer;
 }
 
-GameObject* BuildShop() {
+}  // namespace
+
+engine::GameObject* BuildShop() {
     const ShopContent& c = ShopContent::Game();
     GameObject* root = GameObject::Create("ArrowShopPanel");
     auto* frame = Child("Frame", {0, 0, 0}, root)->AddComponent<engine::SlicedSprite>();
@@ -303,6 +305,8 @@ GameObject* BuildShop() {
     shop->stamoraRewardPanel = reward;
     return root;
 }
+
+namespace {
 
 // ---- The questions ---------------------------------------------------------------------------------
 

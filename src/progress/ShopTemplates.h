@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace hamfall {
 
 /// The resource path of the shop panel.
@@ -53,6 +57,11 @@ std::string ShopHelpPanelId(int kind);
 std::string ShopHelpKey(int kind);
 /// The upgrade question of a kind ("ConfirmUpgrNormal" …).
 std::string UpgradeQuestionId(int kind);
+
+/// A new shop panel: the main view (kind cards, packs, upgrades, the offers), the coin counter,
+/// the back button and the empty objects "StamoraSidePanel", "StamoraErrorView" and
+/// "StamoraRewardView" that the platform link fills in.
+engine::GameObject* BuildShop();
 
 /// Registers the shop panel (pack buttons "buy1" …, upgrade switches "Upgrade<Kind>", the life,
 /// flies and free-coins offers, the coin counter and the back button "ButtonBack"), the help
