@@ -14,6 +14,7 @@
 #include "progress/AchievementsTemplates.h"
 #include "progress/ShopTemplates.h"
 #include "progress/SummaryTemplates.h"
+#include "rewardlink/StamoraTemplates.h"
 #include "ui/HelpTemplates.h"
 #include "ui/PanelTemplates.h"
 
@@ -24,6 +25,8 @@ void RegisterPanelCatalogue() {
     RegisterHelpTemplates();
     RegisterSummaryTemplates();
     RegisterShopTemplates();
+    // The shop again, with the platform's views, and the link's panels.
+    RegisterStamoraTemplates();
     RegisterAchievementsTemplates();
 }
 
