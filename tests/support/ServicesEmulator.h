@@ -114,6 +114,15 @@ public:
         return Reap();
     }
 
+    /// Waits (at most `timeoutMs`) until its output holds `text`; whether it does. A line it
+    /// writes while answering may reach the pipe's reader a moment after the answer.
+    bool WaitForOutput(const std::string& text, int timeoutMs = 10000) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return ended || output.find(text) != std::string::npos;
+        }) && output.find(text) != std::string::npos;
+    }
+
     /// Everything it wrote so far, standard output and errors together.
     std::string Output() {
         std::lock_guard lock(mutex);

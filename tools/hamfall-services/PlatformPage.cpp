@@ -11,7 +11,7 @@ table{border-collapse:collapse;margin:.5em 0}td,th{border:1px solid #ccc;padding
 form{display:inline-block;margin:.2em .4em .2em 0}input,select,button{font-size:1em}
 .player{border:1px solid #bbb;background:#fff;padding:.6em 1em;margin:1em 0}
 .code{font-family:monospace;font-size:1.3em;letter-spacing:.1em}.muted{color:#777}
-.on{font-weight:bold;color:#a00}
+.on{font-weight:bold;color:#a00}td code,.code{white-space:nowrap}
 </style>)";
 
 std::string Head(const std::string& title) {
@@ -48,7 +48,9 @@ std::string Connections(const std::vector<PlatformConnection>& connections, cons
 }
 
 std::string Faults(const PlatformPage::Context& context) {
-    std::string out = "<h2>Answers to the game</h2>\n<table>\n";
+    std::string out =
+        "<h2>Answers to the game</h2>\n<p>Make the game's achievement and collect requests answer an error until "
+        "<em>normal</em> is pressed.</p>\n<table>\n";
     for (const auto& endpoint : PlatformPage::FaultEndpoints()) {
         auto it = context.faults.find(endpoint);
         const int now = it == context.faults.end() ? 0 : it->second;
@@ -144,7 +146,7 @@ std::string PlatformPage::Escape(std::string_view text) {
 }
 
 std::string PlatformPage::StateOf(const PlatformConnection& c, const Context& context) {
-    if (c.used) return "used";
+    if (c.used) return "linked";
     if (c.Expired(context.now, context.ttlSeconds)) return "expired";
     return c.confirmed ? "confirmed" : "waiting";
 }

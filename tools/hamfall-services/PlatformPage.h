@@ -30,7 +30,7 @@ public:
     static std::string Store();
 
     static std::string Escape(std::string_view text);
-    /// "waiting", "confirmed", "used" or "expired".
+    /// "waiting", "confirmed", "linked" (the game took the token) or "expired".
     static std::string StateOf(const PlatformConnection& connection, const Context& context);
 
     /// The endpoints the fault buttons switch and the statuses they offer.

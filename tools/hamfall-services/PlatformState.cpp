@@ -88,8 +88,8 @@ nlohmann::json PlatformState::ToJson() const {
 }
 
 std::optional<PlatformState> PlatformState::FromJson(const nlohmann::json& data, std::string& error) {
-    if (!data.is_object() || data.value("version", 0) != formatVersion || !data.contains("players") ||
-        !data["players"].is_array()) {
+    if (!data.is_object() || !data.contains("version") || data["version"] != formatVersion ||
+        !data.contains("players") || !data["players"].is_array()) {
         error = "not a platform state (version " + std::to_string(formatVersion) + " with a \"players\" list)";
         return std::nullopt;
     }
