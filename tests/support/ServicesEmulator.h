@@ -40,6 +40,9 @@ public:
         std::vector<char*> argv;
         for (auto& a : argText) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // Its platform state, unless a test names one, in the test's own folder and never in
+        // the developer's.
+        if (!env.count("XDG_STATE_HOME")) env["XDG_STATE_HOME"] = ::testing::TempDir() + "/services-state";
         std::vector<std::string> envText;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;

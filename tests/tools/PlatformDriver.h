@@ -29,6 +29,14 @@ public:
         : stateFile(stateFile.empty() ? MakeTestFolder("platform") / "state/platform.json" : stateFile),
           emulator(Args(extra, this->stateFile)) {}
 
+    /// A started emulator with no --platform-state, its state where $XDG_STATE_HOME says.
+    struct StateHome {
+        std::filesystem::path dir;
+    };
+    explicit PlatformDriver(StateHome home)
+        : stateFile(home.dir / "hamfall-services/platform.json"),
+          emulator({"--port", "0"}, {{"XDG_STATE_HOME", home.dir.string()}}) {}
+
     /// The answer of the connection request, or a null result.
     httplib::Result Connect(const std::string& body = "", const std::string& vendorId = vendor,
                             const std::string& productId = product, const std::string& size = "600") {

@@ -118,6 +118,14 @@ TEST(PlatformEmulator, LinksAPlayerAndCollectsTheirAchievementsOnce) {
     EXPECT_EQ(p.Status(p.Collect(token, "2b1f6a8e-0000-4000-8000-000000000000")), 428);
     EXPECT_EQ(p.Status(p.Collect("not-a-token", unknown)), 404);
     EXPECT_NE(p.Page().find(correlation), std::string::npos) << "the page shows what the game collected";
+    EXPECT_EQ(p.emulator.Output().find("without the game's Accept header"), std::string::npos);
+    // A client that forgets the header is still answered, with a line saying what it missed.
+    auto bare = p.emulator.Client().Get(
+        (std::string(PlatformDriver::api) + "/products/" + PlatformDriver::product + "/achievements").c_str(),
+        {{"X-ST-DIRECT-TOKEN", token}});
+    EXPECT_EQ(p.Status(bare), 200);
+    EXPECT_TRUE(p.emulator.WaitForOutput("platform-achievements request without the game's Accept header"))
+        << p.emulator.Output();
 
     // Another player's token never reaches this player's achievements.
     const std::string runner = p.Link("runner", "Runner");
@@ -361,7 +369,8 @@ TEST(PlatformEmulator, ARestartWithTheSameStateKeepsThePlayerLinked) {
     fs::path stateFile;
     std::string token, uuid;
     {
-        PlatformDriver p;
+        // First where the state lives by default, then named on the command line.
+        PlatformDriver p(PlatformDriver::StateHome{hamfall::testing::MakeTestFolder("xdg-state")});
         stateFile = p.stateFile;
         token = p.Link("walker", "Walker");
         uuid = p.Grant("walker", "stamora-run-medium");

@@ -52,11 +52,11 @@ std::optional<PlatformOptions> PlatformOptions::Extract(std::vector<std::string>
 }
 
 std::string PlatformOptions::Usage() {
-    return "  --platform-ttl S        seconds a connection waits for its confirmation (default 600)\n"
+    return "the reward platform (its page: GET /platform):\n"
+           "  --platform-ttl S            seconds a connection waits for its confirmation (default 600)\n"
            "  --platform-poll-interval S  seconds the game waits between token polls (default 2)\n"
-           "  --platform-state FILE   the reward platform's players and achievements\n"
-           "                          (default $XDG_STATE_HOME/hamfall-services/platform.json)\n"
-           "  the reward platform's page: GET /platform (loopback only)\n";
+           "  --platform-state FILE       its players, links and achievements\n"
+           "                              (default $XDG_STATE_HOME/hamfall-services/platform.json)\n";
 }
 
 }  // namespace hamfall::services

@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <ctime>
 
@@ -64,6 +65,19 @@ bool FromOwnPage(const httplib::Request& req) {
     return req.get_header_value("Origin") == "http://" + req.get_header_value("Host");
 }
 
+/// The address the request reached, as the app link names it: its Host when that is a plain
+/// host and port, else the loopback port it came in on.
+std::string OwnAddress(const httplib::Request& req) {
+    const std::string host = req.get_header_value("Host");
+    const bool plain =
+        !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+        });
+    return plain ? host : "127.0.0.1:" + std::to_string(req.local_port);
+}
+
+constexpr const char* gameAccept = "application/vnd.stproduct.app.v1+json;charset=utf-8, image/png";
+
 constexpr auto forgetAfter = std::chrono::minutes(10);
 constexpr size_t maxConnections = 200;
 
@@ -112,6 +126,11 @@ std::string PlatformService::Load(ServiceContext& context) {
 void PlatformService::Register(httplib::Server& server, ServiceContext& context) {
     auto locked = [this, &context](const char* endpoint, auto handler) {
         return [this, &context, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
+            // Answered all the same: the line is for whoever writes the game's client.
+            if (req.get_header_value("Accept") != gameAccept)
+                context.log.Line(std::string("platform: ") + endpoint + " request without the game's Accept header (" +
+                                 (req.has_header("Accept") ? "\"" + req.get_header_value("Accept") + "\"" : "none") +
+                                 ")");
             context.Answer(endpoint, res, [&](httplib::Response& out) {
                 std::lock_guard lock(mutex);
                 (this->*handler)(req, out, context);
@@ -186,7 +205,7 @@ void PlatformService::Connect(const httplib::Request& req, httplib::Response& re
         c.userCode = PlatformCrypto::RandomCode(PlatformCrypto::codeLength, PlatformCrypto::codeAlphabet);
     } while (!c.userCode.empty() && FindConnection(c.userCode));
     c.connectionToken = PlatformCrypto::RandomHex(16);
-    const std::string appLink = "http://" + req.get_header_value("Host") + "/platform/connect/" + c.userCode;
+    const std::string appLink = "http://" + OwnAddress(req) + "/platform/connect/" + c.userCode;
     const std::string png = QrPng::Make(appLink, size);
     if (c.userCode.empty() || c.connectionToken.empty() || png.empty())
         return AnswerError(res, 500, "no random bytes or no QR code");
