@@ -432,3 +432,39 @@ TEST(PlatformEmulator, RefusesBadPlatformFlags) {
 }
 
 }  // namespace
+
+// --- what it reads from the game's content
+
+TEST(PlatformEmulatorSettings, ExpectsTheGamesIdsAndOffersItsBundles) {
+    const fs::path content = hamfall::testing::MakeTestFolder("platform-content");
+    json settings = json::parse(ReadText(fs::path(HAMFALL_SOURCE_DIR) / "content/services.json"));
+    settings["stamora"]["vendorID"] = "vendor-b";
+    settings["stamora"]["productID"] = "product-b";
+    std::ofstream(content / "services.json") << settings.dump();
+    std::ofstream(content / "bundles.json") << R"({"bundles": [{"id": "bundle-one"}, {"id": "bundle-<two>"}]})";
+
+    PlatformDriver p({"--settings", (content / "services.json").string()});
+    EXPECT_EQ(p.Status(p.Connect()), 404) << "the default ids are not the game's any more";
+    auto c = p.Connect("", "vendor-b", "product-b");
+    ASSERT_TRUE(c && c->status == 200);
+    p.Confirm(c->get_header_value("X-ST-CONN-USER-CODE"), "walker", "Walker");
+    auto poll = p.Poll(c->get_header_value("X-ST-CONN-TOKEN"), "product-b");
+    ASSERT_TRUE(poll && poll->status == 200);
+    const std::string token = json::parse(poll->body).value("token", "");
+    EXPECT_EQ(p.Status(p.Achievements(token)), 404) << "another product";
+    EXPECT_EQ(p.Status(p.Achievements(token, "product-b")), 200);
+    const std::string page = p.Page();
+    EXPECT_NE(page.find("<option value=\"bundle-one\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<option value=\"bundle-&lt;two&gt;\">"), std::string::npos);
+    EXPECT_EQ(page.find("stamora-walk-small"), std::string::npos);
+
+    // Bundles it cannot read: one line naming the file, and the page offers the defaults.
+    const fs::path other = hamfall::testing::MakeTestFolder("platform-content");
+    fs::copy(fs::path(HAMFALL_SOURCE_DIR) / "content/services.json", other / "services.json");
+    std::ofstream(other / "bundles.json") << "{\"bundles\": 3}";
+    PlatformDriver broken({"--settings", (other / "services.json").string()});
+    EXPECT_TRUE(broken.emulator.WaitForOutput("warning: " + (other / "bundles.json").string()))
+        << broken.emulator.Output();
+    broken.Link("walker", "Walker");
+    EXPECT_NE(broken.Page().find("<option value=\"stamora-walk-small\">"), std::string::npos);
+}

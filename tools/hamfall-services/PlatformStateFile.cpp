@@ -45,6 +45,12 @@ fs::path PlatformStateFile::DefaultPath() {
 PlatformState PlatformStateFile::Load(std::string& warning) const {
     std::error_code ec;
     if (!fs::exists(file, ec)) return {};
+    if (!fs::is_regular_file(file, ec)) {
+        warning = "the platform state " + file.string() +
+                  " is not a file; starting with no players, and changes "
+                  "cannot be kept";
+        return {};
+    }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
