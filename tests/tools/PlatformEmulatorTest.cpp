@@ -154,8 +154,19 @@ TEST(PlatformEmulator, AnswersWrongVendorProductOrTokenWithNotFound) {
         {"a size that is no number",
          [&] { return p.Connect("", PlatformDriver::vendor, PlatformDriver::product, "big"); }, 400},
         {"a body that is not the held token", [&] { return p.Connect("[1]"); }, 400},
+        {"a collect body that is not JSON",
+         [&] {
+             return p.emulator.Client().Put((std::string(PlatformDriver::api) + "/products/" + PlatformDriver::product +
+                                             "/achievements/" + uuid + "/collect")
+                                                .c_str(),
+                                            {{"Accept", PlatformDriver::accept}, {"X-ST-DIRECT-TOKEN", token}},
+                                            "{\"correlationId\":", "application/vnd.stproduct.app.v1+json");
+         },
+         400},
     };
     for (const auto& c : cases) EXPECT_EQ(p.Status(c.request()), c.status) << c.what;
+    EXPECT_TRUE(p.emulator.WaitForOutput("platform: platform-collect refused: the body must be"))
+        << p.emulator.Output();
     EXPECT_EQ(p.Listed(token), std::vector<std::string>{uuid}) << "nothing above changed the player";
 }
 

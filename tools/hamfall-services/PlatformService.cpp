@@ -53,6 +53,13 @@ void AnswerError(httplib::Response& res, int status, const std::string& text) {
     ServiceContext::AnswerJson(res, status, nlohmann::json{{"error", text}}.dump());
 }
 
+/// A request of the game's that the platform cannot read: 400, and a line for whoever writes
+/// the client.
+void Refuse(httplib::Response& res, ServiceContext& context, const char* endpoint, const std::string& text) {
+    context.log.Line(std::string("platform: ") + endpoint + " refused: " + text);
+    AnswerError(res, 400, text);
+}
+
 void AnswerPage(httplib::Response& res, int status, const std::string& title, const std::string& text) {
     res.status = status;
     res.set_content(PlatformPage::Message(title, text), "text/html; charset=utf-8");
@@ -188,13 +195,13 @@ void PlatformService::Connect(const httplib::Request& req, httplib::Response& re
         const std::string text = req.get_param_value("size");
         auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
         if (ec != std::errc() || at != text.data() + text.size())
-            return AnswerError(res, 400, "size must be a number of pixels");
+            return Refuse(res, context, connectEndpoint, "size must be a number of pixels");
     }
     std::string replaced;
     if (!Trimmed(req.body).empty()) {
         auto body = nlohmann::json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.value("currentDirectToken", nlohmann::json()).is_string())
-            return AnswerError(res, 400, "the body must be empty or {\"currentDirectToken\":\"...\"}");
+            return Refuse(res, context, connectEndpoint, "the body must be empty or {\"currentDirectToken\":\"...\"}");
         const std::string held = body["currentDirectToken"];
         if (!held.empty()) replaced = PlatformCrypto::Sha256Hex(held);
     }
@@ -278,7 +285,9 @@ void PlatformService::Collect(const httplib::Request& req, httplib::Response& re
     const bool good = body.is_object() && body.value("correlationId", nlohmann::json()).is_string() &&
                       body.value("collectedOn", nlohmann::json()).is_string() &&
                       PrintableText(body["correlationId"], 64) && PrintableText(body["collectedOn"], 32);
-    if (!good) return AnswerError(res, 400, "the body must be {\"correlationId\":\"...\",\"collectedOn\":\"...\"}");
+    if (!good)
+        return Refuse(res, context, collectEndpoint,
+                      "the body must be {\"correlationId\":\"...\",\"collectedOn\":\"...\"} (printable texts)");
     const std::string uuid = req.matches[2].str();
     auto it = std::find_if(player->achievements.begin(), player->achievements.end(),
                            [&](const PlatformAchievement& a) { return a.uuid == uuid; });
