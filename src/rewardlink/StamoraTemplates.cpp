@@ -204,15 +204,21 @@ struct Screens {
     StamoraPanel* panel;
     const StamoraContent& c;
 
+    // Controls take touches by name, so each screen's buttons carry the screen's: "ButtonInfoNext".
+    static std::string ButtonName(const std::string& screen, const char* what) {
+        const std::string stem = screen.substr(0, screen.rfind("Screen"));
+        return "Button" + stem + what;
+    }
     GameObject* Screen(const char* name, int index, bool prev, bool next) {
         GameObject* s = Child(name, {0, 0, -2}, &panel->GetGameObject());
         if (prev)
-            OnClick(panel, RoundButton(s, "ButtonPrev", "blue", "icon_back", {-kNavX, kNavY, -1}),
+            OnClick(panel, RoundButton(s, ButtonName(name, "Prev"), "blue", "icon_back", {-kNavX, kNavY, -1}),
                     &StamoraPanel::PrevPanel);
         if (next)
-            OnClick(panel, RoundButton(s, "ButtonNext", "green", "icon_next", {kNavX, kNavY, -1}),
+            OnClick(panel, RoundButton(s, ButtonName(name, "Next"), "green", "icon_next", {kNavX, kNavY, -1}),
                     &StamoraPanel::NextPanel);
-        OnClick(panel, RoundButton(s, "ButtonClose", "red", "icon_close", {700, 395, -1}), &StamoraPanel::Close);
+        OnClick(panel, RoundButton(s, ButtonName(name, "Close"), "red", "icon_close", {700, 395, -1}),
+                &StamoraPanel::Close);
         // Page dots show where the screen stands among the seven.
         for (int i = 0; i < 7; ++i)
             Art(s, "Dot" + std::to_string(i), kUi, i == index ? "page_dot_on" : "page_dot_off",
@@ -285,7 +291,7 @@ struct Screens {
         OnClick(panel, CaptionButton(content, "ButtonCopy", "button_big_blue", c.copy, {300, -110, -1}, 56, 360),
                 &StamoraPanel::CopyCode);
         Unreachable(s, {0, 20, -3}, 1200);
-        GenericButton* next = RoundButton(s, "ButtonNext", "green", "icon_next", {kNavX, kNavY, -1});
+        GenericButton* next = RoundButton(s, ButtonName("QrScreen", "Next"), "green", "icon_next", {kNavX, kNavY, -1});
         OnClick(panel, next, &StamoraPanel::NextPanel);
         panel->qrScreenNextButton = &next->GetGameObject();
     }
@@ -417,7 +423,8 @@ void FillErrorView(GameObject* view, ArrowShopPanel* shop, const StamoraContent&
     GameObject* message = MessageCard(view, c.title, c.dropped, {0, 20, -2});
     message->SetActive(false);
     error->disconnectedPanel = message;
-    OnClick(error, CaptionButton(view, "ButtonOK", "button_big_green", c.ok, {0, -230, -4}, 60, 360),
+    // Its own name: a question of the shop may stand over it with an OK of its own.
+    OnClick(error, CaptionButton(view, "ButtonErrorOK", "button_big_green", c.ok, {0, -230, -4}, 60, 360),
             &StamoraErrorPanel::Close);
 }
 

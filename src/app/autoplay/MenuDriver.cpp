@@ -27,6 +27,10 @@ using Offer = AutoPlayPolicy::Offer;
 using ShopView = AutoPlayPolicy::ShopView;
 
 constexpr const char* kShopPanel = "ArrowShopPanel";
+constexpr const char* kLinkPanel = "StamoraPanel";
+constexpr std::array<const char*, 7> kLinkPanelCloses{
+    "ButtonInfoClose", "ButtonConnectClose",    "ButtonConfirmDirectClose", "ButtonConfirmQrCodeClose",
+    "ButtonQrClose",   "ButtonRegisteredClose", "ButtonHistoryClose"};
 constexpr int kMostPackButtons = 20;
 // A guard against a shop that takes no taps: a visit buys at most this many packs.
 constexpr int kMostPacksPerVisit = 8;
@@ -47,8 +51,6 @@ const char* ExitButtonOf(const std::string& panelId) {
     if (panelId == "GameOverPanel") return "ButtonRestartGameOver";
     if (panelId == "ArrowShopPanel") return "ButtonBack";
     if (panelId == "AchievementsPanel") return "ButtonHideAchievements";
-    // The platform link is not for the autoplayer: it closes the panel and plays.
-    if (panelId == "StamoraPanel") return "ButtonClose";
     return "ButtonOK";
 }
 
@@ -93,6 +95,12 @@ bool MenuDriver::HandlePanels(float& nextThink) {
     }
     const PanelManager::StackItem* top = panels->GetTopmostWindow();
     if (top && top->panelId == kShopPanel && HandleShop(nextThink)) return true;
+    if (top && top->panelId == kLinkPanel) {
+        // The platform link is not for the autoplayer: it closes the panel, on whichever screen.
+        for (const char* close : kLinkPanelCloses)
+            if (Gestures::FindActive(close)) return gestures.TapObject(close), true;
+        return true;
+    }
     if (top) {
         // The shop's back button has had two names.
         const char* exit = ExitButtonOf(top->panelId);
@@ -107,7 +115,7 @@ bool MenuDriver::HandleShop(float& nextThink) {
     // A shop that opens on the platform's rewards is claimed first, one bundle a tap, and one
     // that tells of a dropped link is read and closed; then the shop's own offers.
     for (const auto& [view, button] :
-         {std::pair{"StamoraRewardView", "ButtonClaim"}, {"StamoraErrorView", "ButtonOK"}}) {
+         {std::pair{"StamoraRewardView", "ButtonClaim"}, {"StamoraErrorView", "ButtonErrorOK"}}) {
         if (!Gestures::FindActive(view)) continue;
         if (const engine::GameObject* o = Gestures::FindActive(button); o && Settled(*o)) {
             gestures.TapObject(button);
