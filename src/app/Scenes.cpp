@@ -14,6 +14,8 @@
 #include "progress/AchievementsTemplates.h"
 #include "progress/ShopTemplates.h"
 #include "progress/SummaryTemplates.h"
+#include "rewardlink/StamoraSampleScene.h"
+#include "rewardlink/StamoraTemplates.h"
 #include "ui/HelpTemplates.h"
 #include "ui/PanelTemplates.h"
 
@@ -25,6 +27,8 @@ void RegisterPanelCatalogue() {
     RegisterSummaryTemplates();
     RegisterShopTemplates();
     RegisterAchievementsTemplates();
+    // Over the shop's own: the shop again with the platform's views.
+    RegisterStamoraTemplates();
 }
 
 void RegisterScenes() {
@@ -35,6 +39,7 @@ void RegisterScenes() {
     RegisterDayCycleGallery();
     RegisterControlsGallery();
     RegisterHelpGallery();
+    RegisterStamoraSampleScene();
     RegisterInGameScene();
     RegisterStartupScene();
     RegisterIntroScene();

@@ -88,7 +88,7 @@ void StamoraPanel::Start() {
 void StamoraPanel::Update() {
     const bool unreachable = ShowsUnreachable();
     for (const auto& note : unreachableNotes) SetActive(note, unreachable);
-    SetActive(qrContent, !unreachable);
+    for (const auto& content : reachableContent) SetActive(content, !unreachable);
 }
 
 void StamoraPanel::OnDestroy() {
