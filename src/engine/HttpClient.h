@@ -16,7 +16,8 @@ namespace engine {
 /// on the worker, nor inside Send.
 ///
 /// The rules it keeps: https only, plain http only to loopback, checked before anything is
-/// opened; TLS always verified; at most 3 redirects, to https only; connect and total
+/// opened; TLS always verified; at most HttpRequest::maxRedirects redirects (3 unless
+/// the request says otherwise), to https only; connect and total
 /// timeouts and a bound on the body per request; secrets masked in every log line.
 /// Shutdown cancels whatever is in flight and returns without waiting on any server.
 class HttpClient {

@@ -27,6 +27,9 @@ struct HttpRequest {
     std::chrono::milliseconds totalTimeout{30000};
     /// An answer's body longer than this is cut off and the request fails.
     std::size_t maxBodyBytes = 1024 * 1024;
+    /// Redirects followed, to https only; more fail the request. 0 follows none: a 3xx is the
+    /// answer (a request whose custom headers carry a credential must not take it elsewhere).
+    int maxRedirects = 3;
     /// False keeps the request and its outcome out of the log (a probe that repeats every few
     /// seconds while offline); a refusal is logged all the same.
     bool logged = true;

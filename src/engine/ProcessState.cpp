@@ -16,6 +16,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/SecretStore.h"
 #include "engine/SpriteCollection.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
@@ -29,6 +30,7 @@ void ResetProcessState() {
     // Requests of the last run end here, their callbacks unrun: nothing they would touch is left.
     HttpClient::ShutdownDefault();
     Reachability::Reset();
+    SecretStore::Reset();
     SceneManager::UnregisterAll();
     Resources::Clear();
     ParticleRandom::ResetSeeds();

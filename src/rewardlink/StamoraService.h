@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace engine {
+struct HttpRequest;
 struct HttpResponse;
-}
+}  // namespace engine
 
 namespace hamfall {
 
@@ -91,6 +92,10 @@ public:
     /// server's times, not game time); replaceable by tests.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static inline Clock clock;
+    /// Per request: the connection made within connectTimeout, the whole exchange within
+    /// totalTimeout (tests shorten them to see a hanging platform end).
+    static inline std::chrono::milliseconds connectTimeout{10000};
+    static inline std::chrono::milliseconds totalTimeout{20000};
 
     // ---- Settings (build settings supplied by the platform's operator) ----------------------------
     std::string VendorID = "VENDOR_ID";
@@ -152,7 +157,7 @@ public:
     void ReportFields(engine::Fields& f) const override;
     bool IsCentralSingleton() const override { return true; }
 
-    /// Forgets the instance and the clock (a fresh process, for tests).
+    /// Forgets the instance, the clock and the time-outs set (a fresh process, for tests).
     static void ResetStatics();
 
 private:
@@ -175,6 +180,11 @@ private:
     };
 
     std::string Url(std::string_view tail) const;
+    /// `request` with the two headers, no redirects, the time-outs, the body bound `maxBody` and
+    /// the tokens as secrets.
+    engine::HttpRequest Prepare(engine::HttpRequest request, std::size_t maxBody) const;
+    /// One line for a request that got no answer (`what` names it), tokens masked.
+    void LogFailure(const char* what, const engine::HttpResponse& r) const;
     std::chrono::steady_clock::time_point Now() const;
     void TryPoll();
     void LoadLink();

@@ -18,6 +18,9 @@ public:
     static void Delete();
     /// Where the token is kept now: "credential store" or "preference store".
     static const char* Where();
+
+    /// Forgets that this run's warning was said (a fresh process, for tests).
+    static void ResetWarning();
 };
 
 }  // namespace hamfall

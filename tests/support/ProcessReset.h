@@ -7,6 +7,7 @@
 #include "engine/ProcessState.h"
 #include "game/Database.h"
 #include "game/GameManager.h"
+#include "rewardlink/StamoraService.h"
 #include "util/ContentFile.h"
 
 namespace hamfall::testing {
@@ -18,6 +19,7 @@ inline void ResetProcessState() {
     // The objects go first, while the hooks their OnDestroy may call are still plugged.
     engine::ResetProcessState();
     Orvane::AdManagement::AdManager::ResetStatics();
+    StamoraService::ResetStatics();
     ForgetContent();
     Database::ResetService();
     Analytics::Reset();

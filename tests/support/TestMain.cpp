@@ -44,6 +44,9 @@ public:
         Set("HAMFALL_CACHE_DIR", (folder / "cache").string());
         Set("XDG_CACHE_HOME", (folder / "xdg-cache").string());
         Set("XDG_DATA_HOME", (folder / "xdg-data").string());
+        // No test, nor any process it starts, reaches the developer's own keyring: one that
+        // wants a credential store runs its own session bus.
+        Unset("DBUS_SESSION_BUS_ADDRESS");
         hamfall::testing::ResetProcessState();
     }
 
@@ -65,12 +68,18 @@ public:
     }
 
 private:
+    void Remember(const std::string& name) {
+        if (saved.count(name)) return;
+        const char* old = std::getenv(name.c_str());
+        saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
     void Set(const std::string& name, const std::string& value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
+        Remember(name);
         ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    void Unset(const std::string& name) {
+        Remember(name);
+        ::unsetenv(name.c_str());
     }
 
     fs::path base;
