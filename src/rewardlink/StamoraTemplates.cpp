@@ -394,9 +394,9 @@ void FillSidePanel(GameObject* side, const StamoraContent& c) {
     side->GetTransform().SetLocalPosition({-700, 520, -2});
     auto* panel = side->AddComponent<StamoraSidePanel>();
     GameObject* join = Child("JoinPanel", {0, 0, 0}, side);
-    GenericButton* joinButton = CaptionButton(join, "ButtonJoin", "button_big_blue", c.join, {0, 0, -1}, 46, 250, 50);
-    joinButton->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
-    Art(&joinButton->GetGameObject(), "Badge", kArt, "stamora_badge", {-145, 6, -1}, 0.4f);
+    GenericButton* joinButton =
+        CaptionButton(join, "ButtonJoin", "button_big_blue", Wrapped(c.join, 8), {0, 0, -1}, 48, 270, 55);
+    Art(&joinButton->GetGameObject(), "Badge", kArt, "stamora_badge", {-140, 6, -1}, 0.45f);
     OnClick(panel, joinButton, &StamoraSidePanel::ShowStamoraPanel);
     GameObject* connected = Child("ConnectedPanel", {0, 0, 0}, side);
     GenericButton* linked = CaptionButton(connected, "ButtonLinked", "button_big_green", "", {0, 0, -1}, 0, 0);

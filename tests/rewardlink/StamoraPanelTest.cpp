@@ -1,6 +1,7 @@
 #include "engine/Clipboard.h"
 #include "engine/GameObject.h"
 #include "engine/GamePaths.h"
+#include "engine/HttpClient.h"
 #include "engine/Installed.h"
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
@@ -24,11 +25,14 @@
 #include "rewardlink/StamoraService.h"
 #include "rewardlink/StamoraSidePanel.h"
 #include "rewardlink/StamoraTemplates.h"
+#include "rewardlink/StamoraTokenStore.h"
 
 #include "support/MenuUiTest.h"
+#include "support/StamoraPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +61,8 @@ std::vector<std::uint8_t> PngBytes(int side) {
 }
 
 // The link panels over the menu's interface with the game's own templates and content: a
-// platform client (linked when a token is saved first), the link manager, and a player on the
-// third day, playing, with 1000 coins.
+// platform client talking to the platform on the loopback (linked when a token is saved first),
+// the link manager, and a player on the third day, playing, with 1000 coins.
 class StamoraPanelTest : public testing::MenuUiTest {
 protected:
     void SetUp() override {
@@ -86,17 +90,28 @@ protected:
     // The client and the manager; linked as "Sunny" (sunny.r) when `linked`.
     void Link(bool linked) {
         if (linked) {
-            engine::PlayerPrefs::SetString(PrefKeys::stamoraToken, "saved-token");
+            StamoraTokenStore::Save("saved-token");
             engine::PlayerPrefs::SetString(PrefKeys::stamoraUsername, "sunny.r");
             engine::PlayerPrefs::SetString(PrefKeys::stamoraNickname, "Sunny");
         }
         {
             engine::World::BuildScope scope;
-            client = StamoraService::Create();
+            client = StamoraService::Create([this](StamoraService& s) { s.baseURL = platform.Base(); });
             manager = GameObject::Create("StamoraManager")->AddComponent<StamoraManager>();
         }
         Frame();
         ASSERT_EQ(client->CurrentState() == State::Authorized, linked);
+    }
+    // Every request answered by the platform, then a frame: what the client makes of them.
+    static void Settle() {
+        engine::HttpClient& http = engine::HttpClient::Default();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (http.Pending() > 0 && std::chrono::steady_clock::now() < until) {
+            http.WaitForOutcome(std::chrono::milliseconds(50));
+            http.Poll();
+        }
+        ASSERT_EQ(http.Pending(), 0u) << "the platform did not answer in time";
+        Frame();
     }
     StamoraPanel* OpenPanel() {
         pm->ShowPanel("StamoraPanel");
@@ -125,6 +140,7 @@ protected:
         return list;
     }
 
+    testing::StamoraPlatform platform;
     RewardLinkService link;
     StamoraService* client = nullptr;
     StamoraManager* manager = nullptr;
@@ -287,14 +303,22 @@ TEST_F(StamoraPanelTest, DisconnectDropsTheLinkAsksForANewOneAndShowsTheConnectC
     manager->OnAuthorization("USER42", PngBytes(8), "https://stamora.example/link/K7P2QX");
     StamoraPanel* panel = OpenPanel();
     ASSERT_EQ(StamoraPanel::PanelIndex, kRegistered);
+    Settle();
+    const int connections = platform.Count(testing::StamoraPlatform::Connection);
     panel->Disconnect();
     EXPECT_FALSE(client->IsAuthorized());
-    EXPECT_EQ(client->CurrentState(), State::Authorization);
+    EXPECT_EQ(StamoraTokenStore::Load(), "");
     EXPECT_TRUE(StamoraManager::QrCode().empty());
     EXPECT_EQ(StamoraManager::AppCode(), "");
     EXPECT_FALSE(panel->qrImage->HasPixels());
+    EXPECT_EQ(panel->appCodeText->Text(), "");
     EXPECT_EQ(StamoraPanel::PanelIndex, kConnect);
     EXPECT_TRUE(Shown(panel->connectScreen));
+    // The new connection is asked for at once, and its code shows when it comes.
+    Settle();
+    EXPECT_EQ(platform.Count(testing::StamoraPlatform::Connection), connections + 1);
+    Frame();
+    EXPECT_EQ(panel->appCodeText->Text(), "AB12CD");
 }
 
 TEST_F(StamoraPanelTest, TheRewardViewClaimsEachBundleInTurnThenShowsTheShopWithFreshCounts) {
