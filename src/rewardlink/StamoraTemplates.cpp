@@ -395,7 +395,7 @@ void FillSidePanel(GameObject* side, const StamoraContent& c) {
     auto* panel = side->AddComponent<StamoraSidePanel>();
     GameObject* join = Child("JoinPanel", {0, 0, 0}, side);
     GenericButton* joinButton =
-        CaptionButton(join, "ButtonJoin", "button_big_blue", Wrapped(c.join, 8), {0, 0, -1}, 48, 270, 55);
+        CaptionButton(join, "ButtonJoin", "button_big_blue", Wrapped(c.join, 8), {0, 0, -1}, 40, 270, 55);
     Art(&joinButton->GetGameObject(), "Badge", kArt, "stamora_badge", {-140, 6, -1}, 0.45f);
     OnClick(panel, joinButton, &StamoraSidePanel::ShowStamoraPanel);
     GameObject* connected = Child("ConnectedPanel", {0, 0, 0}, side);
