@@ -8,6 +8,7 @@
 #include "app/AdSettings.h"
 #include "app/CommandLine.h"
 #include "app/GalleryScene.h"
+#include "app/LinkSettings.h"
 #include "app/PhysicsGallery.h"
 #include "app/Scenes.h"
 #include "app/Services.h"
@@ -94,6 +95,11 @@ int RunApp(int argc, char** argv) {
         engine::Reachability::SetProbeUrl(ads.serverURL);
         Database::configURL = ads.ConfigURL();
     }
+    LinkSettings& link = LinkSettings::Current();
+    link = LinkSettings::Load(GamePaths::Content(AdSettings::kFileName));
+    link.ApplyEnvironment([](const char* name) { return std::getenv(name); });
+    link.ApplyCommandLine(o.services);
+    link.enabled = !o.noLink;
     RegisterScenes();
     std::string scene = o.scene.empty() ? std::string(kStartupScene) : o.scene;
     if (!SceneManager::LoadSceneNow(scene)) return 1;

@@ -64,6 +64,7 @@ std::string UsageText() {
            "  --no-ads                no ads at all\n"
            "  --no-interstitials      no ads between screens (the free-coins video stays)\n"
            "  --ads-offline           house ads from a configuration inside the game, no service asked\n"
+           "  --no-link               no reward platform link: it is neither offered nor asked\n"
            "  --help                  show this text\n";
 }
 
@@ -97,6 +98,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.noInterstitials = true;
         } else if (a == "--ads-offline") {
             o.adsOffline = true;
+        } else if (a == "--no-link") {
+            o.noLink = true;
         } else if (a == "--services") {
             if (!value(o.services)) return r;
             if (o.services.rfind("http://", 0) != 0 && o.services.rfind("https://", 0) != 0)

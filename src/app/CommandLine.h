@@ -33,6 +33,7 @@ struct Options {
     bool noAds = false;
     bool noInterstitials = false;  // the free-coins video stays
     bool adsOffline = false;       // the ads' configuration from inside the game, no service asked
+    bool noLink = false;           // no reward platform link: nothing offered, nothing asked
     bool help = false;
 
     static constexpr int kDefaultFrames = 600;

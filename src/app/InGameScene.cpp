@@ -22,6 +22,8 @@
 #include "progress/AlertDisplay.h"
 #include "progress/LostTreasureDisplay.h"
 #include "progress/ScoreLabelAutoUpdate.h"
+#include "rewardlink/StamoraManager.h"
+#include "rewardlink/StamoraService.h"
 #include "ui/BackKey.h"
 #include "ui/ButtonArrowShop.h"
 #include "ui/ButtonPause.h"
@@ -200,6 +202,9 @@ void BuildInGame() {
 
     // Tells the analytics which day this visit of the scene opens with.
     GameObject::Create("LogDay")->AddComponent<LogDay>();
+
+    // The platform link's day starts, where the game has the link.
+    if (StamoraService::Instance()) GameObject::Create("StamoraManager")->AddComponent<StamoraManager>();
 
     GameObject* keys = GameObject::Create("DayKeys");
     keys->AddComponent<BackKey>()->where = BackKey::Where::DAY;

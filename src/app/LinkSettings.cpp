@@ -68,6 +68,11 @@ void LinkSettings::UseServices(const std::string& servicesURL) {
     storeURL = root + kStorePath;
 }
 
+LinkSettings& LinkSettings::Current() {
+    static LinkSettings current;
+    return current;
+}
+
 void LinkSettings::ApplyTo(StamoraService& service) const {
     service.baseURL = WithoutTrailingSlash(baseURL);
     service.VendorID = vendorID;

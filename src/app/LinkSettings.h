@@ -16,6 +16,9 @@ struct LinkSettings {
     std::string vendorID = "VENDOR_ID";
     std::string productID = "PRODUCT_ID";
     std::string storeURL = "http://127.0.0.1:8787/platform/store";
+    /// Whether the game has the link at all: the application turns it on at start-up (off with
+    /// --no-link); tests that build scenes in process run without it.
+    bool enabled = false;
 
     /// The file's settings; a missing or bad file, or a bad member, is a warning line naming the
     /// file, and the built-in value stays.
@@ -25,6 +28,9 @@ struct LinkSettings {
     /// The platform as the services at `servicesURL` emulate it.
     void UseServices(const std::string& servicesURL);
     void ApplyTo(StamoraService& service) const;
+
+    /// The settings the scenes make the platform's client with (set once at start-up).
+    static LinkSettings& Current();
 
     static constexpr const char* kBasePath = "/gameservices/userbackend/api";
     static constexpr const char* kStorePath = "/platform/store";

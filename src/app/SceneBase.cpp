@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "app/AdSettings.h"
+#include "app/LinkSettings.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "game/Database.h"
@@ -9,6 +10,7 @@
 #include "game/GameManager.h"
 #include "game/ScreenAnchor.h"
 #include "progress/AchievementManager.h"
+#include "rewardlink/StamoraService.h"
 #include "ui/AdBreaksSwitch.h"
 #include "ui/PanelManager.h"
 
@@ -43,6 +45,8 @@ void CreateSingletons() {
         // The player may have turned the ads between screens off in the options.
         if (!AdBreaksSwitch::Wanted()) m.interstitialsEnabled = false;
     });
+    if (LinkSettings::Current().enabled)
+        StamoraService::Create([](StamoraService& s) { LinkSettings::Current().ApplyTo(s); });
 }
 
 }  // namespace hamfall

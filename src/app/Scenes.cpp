@@ -26,9 +26,9 @@ void RegisterPanelCatalogue() {
     RegisterHelpTemplates();
     RegisterSummaryTemplates();
     RegisterShopTemplates();
-    RegisterAchievementsTemplates();
-    // Over the shop's own: the shop again with the platform's views.
+    // The shop again, with the platform's views, and the link's panels.
     RegisterStamoraTemplates();
+    RegisterAchievementsTemplates();
 }
 
 void RegisterScenes() {

@@ -9,6 +9,7 @@
 #include "app/SpawnedUnitsService.h"
 #include "app/TreasureDisplayService.h"
 #include "engine/Installed.h"
+#include "rewardlink/RewardLinkService.h"
 
 namespace hamfall {
 
@@ -27,6 +28,8 @@ void InstallServices() {
     engine::Installed<IArrowButtons>::Install(&arrowButtons);
     static TreasureDisplayService treasureDisplay;
     engine::Installed<ITreasureDisplay>::Install(&treasureDisplay);
+    static RewardLinkService rewardLink;
+    engine::Installed<IRewardLink>::Install(&rewardLink);
     static HouseAdContentService houseAds;
     engine::Installed<Orvane::AdManagement::IHouseAdContent>::Install(&houseAds);
 }

@@ -40,6 +40,9 @@ public:
         std::vector<char*> argv;
         for (auto& a : argText) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // Its platform state, unless a test names one, in the test's own folder and never in
+        // the developer's.
+        if (!env.count("XDG_STATE_HOME")) env["XDG_STATE_HOME"] = ::testing::TempDir() + "/services-state";
         std::vector<std::string> envText;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -112,6 +115,15 @@ public:
             if (!changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return ended; })) return -1;
         }
         return Reap();
+    }
+
+    /// Waits (at most `timeoutMs`) until its output holds `text`; whether it does. A line it
+    /// writes while answering may reach the pipe's reader a moment after the answer.
+    bool WaitForOutput(const std::string& text, int timeoutMs = 10000) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return ended || output.find(text) != std::string::npos;
+        }) && output.find(text) != std::string::npos;
     }
 
     /// Everything it wrote so far, standard output and errors together.

@@ -3,6 +3,7 @@
 
 #include "ControlService.h"
 #include "MediationService.h"
+#include "PlatformService.h"
 #include "RemoteConfigService.h"
 #include "RequestLog.h"
 #include "ServiceOptions.h"
@@ -25,21 +26,35 @@ int main(int argc, char** argv) {
     ShutdownWatcher watcher;
     RequestLog log;
 
+    // The platform's flags first: the rest of the command line is the emulator's.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto platformOptions = PlatformOptions::Extract(args, error);
+    if (!platformOptions) {
+        log.Error(error + " (--help lists the options)");
+        return 2;
+    }
+    std::vector<char*> rest{argv[0]};
+    for (auto& a : args) rest.push_back(a.data());
+    rest.push_back(nullptr);
+
     std::vector<std::unique_ptr<ServiceModule>> modules;
     modules.push_back(std::make_unique<MediationService>());
     modules.push_back(std::make_unique<RemoteConfigService>());
+    auto platform = std::make_unique<PlatformService>(*platformOptions);
+    PlatformService& platformService = *platform;
+    modules.push_back(std::move(platform));
     std::vector<std::string> endpoints;
     for (const auto& m : modules)
         for (const auto& e : m->Endpoints()) endpoints.push_back(e);
 
-    std::string error;
-    auto options = ServiceOptions::Parse(argc, argv, endpoints, error);
+    auto options = ServiceOptions::Parse(static_cast<int>(rest.size()) - 1, rest.data(), endpoints, error);
     if (!options) {
         log.Error(error + " (--help lists the options)");
         return 2;
     }
     if (options->help) {
-        std::cout << ServiceOptions::Usage(endpoints);
+        std::cout << ServiceOptions::Usage(endpoints) << PlatformOptions::Usage();
         return 0;
     }
 
@@ -62,6 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     log.SetSecrets({settings.key, settings.secret});
+    platformService.SetSettingsFile(settingsFile);
     for (const auto& m : modules) log.AddMasker([&m](const std::string& path) { return m->MaskPath(path); });
 
     Switches switches(endpoints);

@@ -47,6 +47,8 @@ const char* ExitButtonOf(const std::string& panelId) {
     if (panelId == "GameOverPanel") return "ButtonRestartGameOver";
     if (panelId == "ArrowShopPanel") return "ButtonBack";
     if (panelId == "AchievementsPanel") return "ButtonHideAchievements";
+    // The platform link is not for the autoplayer: it closes the panel and plays.
+    if (panelId == "StamoraPanel") return "ButtonClose";
     return "ButtonOK";
 }
 
@@ -101,7 +103,19 @@ bool MenuDriver::HandlePanels(float& nextThink) {
 
 bool MenuDriver::HandleShop(float& nextThink) {
     const GameManager* gm = GameManager::GetInstance();
-    if (!gm || packsBought >= kMostPacksPerVisit) return false;
+    if (!gm) return false;
+    // A shop that opens on the platform's rewards is claimed first, one bundle a tap, and one
+    // that tells of a dropped link is read and closed; then the shop's own offers.
+    for (const auto& [view, button] :
+         {std::pair{"StamoraRewardView", "ButtonClaim"}, {"StamoraErrorView", "ButtonOK"}}) {
+        if (!Gestures::FindActive(view)) continue;
+        if (const engine::GameObject* o = Gestures::FindActive(button); o && Settled(*o)) {
+            gestures.TapObject(button);
+            nextThink = engine::Time::RealtimeSinceStartup() + kShopPause;
+        }
+        return true;
+    }
+    if (packsBought >= kMostPacksPerVisit) return false;
     // What the shop shows, with the button of each offer.
     ShopView view;
     std::vector<engine::GameObject*> buttons;
