@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Graphics.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 
@@ -188,10 +189,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             }
             line.action = Action::Dump;
             line.target = j["dump"].get<std::string>();
+        } else if (j.contains("screenshot")) {
+            if (!j["screenshot"].is_string()) {
+                bad("\"screenshot\" must be a file name");
+                continue;
+            }
+            line.action = Action::Screenshot;
+            line.target = j["screenshot"].get<std::string>();
         } else if (j.contains("quit")) {
             line.action = Action::Quit;
         } else {
-            bad("no action (phase, tap, drag, key, focus, dump or quit)");
+            bad("no action (phase, tap, drag, key, focus, dump, screenshot or quit)");
             continue;
         }
         script.lines.push_back(std::move(line));
@@ -281,6 +289,13 @@ void InputScript::Run(const Line& line, double now) {
             break;
         case Action::Dump:
             StateDump::Write(line.target);
+            break;
+        // The picture of the moment: the frame as the last step left it, drawn offscreen (the
+        // device opens on the first such line; textures are made as they are drawn).
+        case Action::Screenshot:
+            if (!Graphics::IsOpen() && !Graphics::OpenOffscreen()) break;
+            Graphics::DrawFrame();
+            if (Graphics::SaveScreenshot(line.target)) Log::Info("Screenshot written to " + line.target);
             break;
         case Action::Quit:
             quit = true;

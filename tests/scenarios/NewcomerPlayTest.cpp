@@ -43,7 +43,8 @@ TEST_F(NewcomerPlayTest, AFirstSessionFromTheIntroThroughTheFirstDayAndBackToThe
 {"after": 0.1, "tap": "ButtonPlay"}
 {"when": "help_controls", "after": 1.5, "tap": "ButtonOK"}
 {"when": "ConfirmPanelGun", "after": 1.5, "tap": "ConfirmNo"}
-{"after": 1.0, "dump": "@day1.json"}
+{"when": "StamoraPanel", "after": 1.5, "tap": "ButtonClose"}
+{"after": 2.0, "dump": "@day1.json"}
 {"after": 1.0, "tap": "ButtonPause"}
 {"when": "PausePanel", "after": 1, "dump": "@paused.json"}
 {"after": 0.1, "tap": "ButtonOptions"}
