@@ -19,6 +19,7 @@
 #include "rewardlink/StamoraBundle.h"
 #include "rewardlink/StamoraErrorPanel.h"
 #include "rewardlink/StamoraErrorPopup.h"
+#include "rewardlink/StamoraHistoryAchievement.h"
 #include "rewardlink/StamoraManager.h"
 #include "rewardlink/StamoraPanel.h"
 #include "rewardlink/StamoraRewardPanel.h"
@@ -368,6 +369,27 @@ TEST_F(StamoraPanelTest, TheRewardViewClaimsEachBundleInTurnThenShowsTheShopWith
             if (o) engine::Destroy(o);
         engine::World::Get().FlushDestroyed();
     }
+}
+
+TEST_F(StamoraPanelTest, TheHistoryCountsEachBundleAsOftenAsItWasClaimed) {
+    Link(true);
+    const auto& all = StamoraBundle::All();
+    ASSERT_GE(all.size(), 2u);
+    all[0].CollectRewards();
+    all[0].CollectRewards();
+    StamoraPanel* panel = OpenPanel();
+    panel->ActivatePanel(panel->historyScreen.Get());
+    const auto rows = panel->historyScreen->GetComponentsInChildren<StamoraHistoryAchievement>();
+    ASSERT_EQ(rows.size(), all.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->nameText->Text(), all[i].DisplayName());
+        EXPECT_EQ(rows[i]->amountText->Text(), i == 0 ? "x 2" : "x 0") << i;
+    }
+    // Read again at each showing.
+    all[1].CollectRewards();
+    panel->PrevPanel();
+    panel->NextPanel();
+    EXPECT_EQ(rows[1]->amountText->Text(), "x 1");
 }
 
 TEST_F(StamoraPanelTest, TheErrorViewTellsOfTheDroppedLinkAndLogsAnyOtherError) {
