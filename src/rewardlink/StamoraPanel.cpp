@@ -156,6 +156,8 @@ void StamoraPanel::WriteRegistered() {
     const StamoraService* client = StamoraService::Instance();
     if (!label || !client) return;
     label->SetText(engine::Format(registeredFormat, client->Nickname(), client->Username()));
+    label->size = registeredSize;
+    if (const float w = label->MeasuredSize().x; w > registeredRoom) label->size *= registeredRoom / w;
     label->Commit();
 }
 

@@ -42,6 +42,9 @@ public:
     std::vector<engine::Handle<engine::GameObject>> unreachableNotes;
     /// What "Linked as …" says: "{0}" the nickname, "{1}" the username.
     std::string registeredFormat = "Linked as {0}\n({1})";
+    /// The text's size, made smaller for long names so it keeps within `registeredRoom`.
+    float registeredSize = 64;
+    float registeredRoom = 900;
     /// The buttons' actions, held while the panel lives.
     std::vector<engine::Subscription> clicks;
 
