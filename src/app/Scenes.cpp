@@ -14,6 +14,7 @@
 #include "progress/AchievementsTemplates.h"
 #include "progress/ShopTemplates.h"
 #include "progress/SummaryTemplates.h"
+#include "rewardlink/StamoraSampleScene.h"
 #include "rewardlink/StamoraTemplates.h"
 #include "ui/HelpTemplates.h"
 #include "ui/PanelTemplates.h"
@@ -38,6 +39,7 @@ void RegisterScenes() {
     RegisterDayCycleGallery();
     RegisterControlsGallery();
     RegisterHelpGallery();
+    RegisterStamoraSampleScene();
     RegisterInGameScene();
     RegisterStartupScene();
     RegisterIntroScene();

@@ -3,10 +3,10 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
-#include "engine/Graphics.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 

@@ -17,7 +17,8 @@ namespace engine {
 /// name, or a copy of it named "ObjectName(Clone)"; "after" then counts from that moment).
 /// Actions: a raw touch {"finger", "phase": down|move|up|cancel, "x", "y"}, {"tap": name},
 /// {"drag": {"finger", "from": [x, y] or name, "to": [x, y], "duration"}}, {"key": name},
-/// {"dump": file}, {"screenshot": file} (a PNG of the frame as it stands) and {"quit": true}. A tap or drag finishes when its finger lifts.
+/// {"dump": file}, {"screenshot": file} (a PNG of the frame as it stands) and {"quit": true}. A tap or drag finishes
+/// when its finger lifts.
 class InputScript {
 public:
     /// Reads a script; bad lines are reported with their line number and skipped.

@@ -88,7 +88,7 @@ void StamoraPanel::Start() {
 void StamoraPanel::Update() {
     const bool unreachable = ShowsUnreachable();
     for (const auto& note : unreachableNotes) SetActive(note, unreachable);
-    SetActive(qrContent, !unreachable);
+    for (const auto& content : reachableContent) SetActive(content, !unreachable);
 }
 
 void StamoraPanel::OnDestroy() {
@@ -156,6 +156,8 @@ void StamoraPanel::WriteRegistered() {
     const StamoraService* client = StamoraService::Instance();
     if (!label || !client) return;
     label->SetText(engine::Format(registeredFormat, client->Nickname(), client->Username()));
+    label->size = registeredSize;
+    if (const float w = label->MeasuredSize().x; w > registeredRoom) label->size *= registeredRoom / w;
     label->Commit();
 }
 

@@ -36,12 +36,15 @@ public:
     engine::Handle<engine::TextLabel> appCodeText;
     /// "Linked as …" on the registered screen.
     engine::Handle<engine::TextLabel> registeredText;
-    /// The QR picture and code together, and the notes shown instead of waiting while the
-    /// platform cannot be reached and no connection is held.
-    engine::Handle<engine::GameObject> qrContent;
+    /// What needs a connection (the link choices, the QR picture and code), and the notes shown
+    /// instead while the platform cannot be reached and no connection is held.
+    std::vector<engine::Handle<engine::GameObject>> reachableContent;
     std::vector<engine::Handle<engine::GameObject>> unreachableNotes;
     /// What "Linked as …" says: "{0}" the nickname, "{1}" the username.
     std::string registeredFormat = "Linked as {0}\n({1})";
+    /// The text's size, made smaller for long names so it keeps within `registeredRoom`.
+    float registeredSize = 64;
+    float registeredRoom = 900;
     /// The buttons' actions, held while the panel lives.
     std::vector<engine::Subscription> clicks;
 

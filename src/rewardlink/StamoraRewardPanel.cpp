@@ -19,32 +19,32 @@ namespace {
 
 using Item = StamoraBundle::RewardItem;
 
-constexpr float kRowStep = 96;
-constexpr float kRowIconSize = 76;
-constexpr float kRowTextSize = 48;
+constexpr float kRowStep = 110;
+constexpr float kRowIconSize = 92;
+constexpr float kRowTextSize = 54;
 
 }  // namespace
 
-const char* StamoraRewardPanel::RewardIcon(Item item) {
+std::pair<const char*, const char*> StamoraRewardPanel::RewardIcon(Item item) {
     switch (item) {
         case Item::Coin:
-            return "icon_coin";
+            return {"ui", "icon_coin"};
         case Item::NormalArrow:
-            return "radio_normal_normal";
+            return {"ui", "radio_normal_normal"};
         case Item::MultiArrow:
-            return "radio_multi_normal";
+            return {"ui", "radio_multi_normal"};
         case Item::FireArrow:
-            return "radio_fire_normal";
+            return {"ui", "radio_fire_normal"};
         case Item::MetalArrow:
-            return "radio_metal_normal";
+            return {"ui", "radio_metal_normal"};
         case Item::HeavyArrow:
-            return "radio_heavy_normal";
+            return {"ui", "radio_heavy_normal"};
         case Item::Dragon:
-            return "icon_fly";
+            return {"ui", "icon_fly"};
         case Item::Treasure:
-            return "treasure_slot";
+            return {"treasures", "treasure_gem"};
     }
-    return "";
+    return {"ui", ""};
 }
 
 std::string StamoraRewardPanel::RewardText(const StamoraBundle::Reward& r) {
@@ -136,7 +136,8 @@ void StamoraRewardPanel::ListRewards(const StamoraBundle* bundle) {
         engine::GameObject* row = MakeChild("Reward" + std::to_string(i),
                                             {0, top - kRowStep * static_cast<float>(i), 0}, &list->GetTransform());
         engine::GameObject* icon = MakeChild("Icon", {kRowIconSize / 2, 0, -1}, &row->GetTransform());
-        engine::Sprite* sprite = AddSprite(icon, "ui", RewardIcon(rewards[i].Item()));
+        const auto [collection, image] = RewardIcon(rewards[i].Item());
+        engine::Sprite* sprite = AddSprite(icon, collection, image);
         const engine::Vector2 size = sprite->Size();
         const float scale = size.x > 0 ? kRowIconSize / std::max(size.x, size.y) : 1;
         icon->GetTransform().SetLocalScale({scale, scale, 1});

@@ -6,6 +6,8 @@
 #include "rewardlink/StamoraBundle.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -44,8 +46,8 @@ public:
     /// Claims the bundle on show.
     void Collect();
 
-    /// The small icon of a reward in the "ui" art ("icon_coin", "radio_fire_normal" …).
-    static const char* RewardIcon(StamoraBundle::RewardItem item);
+    /// The small icon of a reward: its collection and sprite ("ui" "icon_coin" …).
+    static std::pair<const char*, const char*> RewardIcon(StamoraBundle::RewardItem item);
     /// What a reward row says ("+200 coins", "+10 fire arrows", "1 treasure back" …).
     static std::string RewardText(const StamoraBundle::Reward& reward);
 

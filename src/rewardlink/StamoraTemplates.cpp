@@ -222,7 +222,7 @@ struct Screens {
         // Page dots show where the screen stands among the seven.
         for (int i = 0; i < 7; ++i)
             Art(s, "Dot" + std::to_string(i), kUi, i == index ? "page_dot_on" : "page_dot_off",
-                {(static_cast<float>(i) - 3) * 44, kNavY, -1}, 0.8f);
+                {(static_cast<float>(i) - 3) * 56, kNavY, -1}, 1.4f);
         panel->panels.emplace_back(s);
         return s;
     }
@@ -256,7 +256,8 @@ struct Screens {
         GenericButton* qr = choice("ButtonScanQr", "button_big_blue", c.scanQr, c.scanQrText, 330);
         OnClickDo(panel, direct, [](StamoraPanel& p) { p.ActivatePanel(p.confirmDirectScreen.Get()); });
         OnClickDo(panel, qr, [](StamoraPanel& p) { p.ActivatePanel(p.confirmQrCodeScreen.Get()); });
-        Unreachable(s, {0, 40, -3}, 1200)->GetTransform().SetLocalPosition({0, 40, -3});
+        panel->reachableContent.emplace_back(choices);
+        Unreachable(s, {0, 0, -3}, 1200);
     }
     void ConfirmDirect() {
         GameObject* s = Screen("ConfirmDirectScreen", 2, true, true);
@@ -278,7 +279,7 @@ struct Screens {
         GameObject* s = Screen("QrScreen", 4, true, false);
         panel->qrScreen = s;
         GameObject* content = Child("QrContent", {0, 0, 0}, s);
-        panel->qrContent = content;
+        panel->reachableContent.emplace_back(content);
         // A white card behind the code keeps it readable for the phone's camera.
         Frame(content, "panel_small", {560, 560}, 60, {-330, 20, -1});
         GameObject* qr = Child("QrImage", {-330, 20, -2}, content);
@@ -322,19 +323,19 @@ struct Screens {
             const float x = i < perColumn ? -380.0f : 380.0f;
             const float y = 160 - 230 * static_cast<float>(i % perColumn);
             GameObject* row = Child("HistoryRow" + std::to_string(i), {x, y, -1}, s);
-            Frame(row, "panel_small", {700, 200}, 50);
+            Frame(row, "panel_small", {720, 200}, 50);
             auto* entry = row->AddComponent<StamoraHistoryAchievement>();
             entry->bundle = all[i];
             entry->amountFormat = c.earned;
-            GameObject* icon = Art(row, "Icon", kArt, all[i].Icon(), {-250, 0, -1}, 0.8f);
+            GameObject* icon = Art(row, "Icon", kArt, all[i].Icon(), {-245, 0, -1}, 0.62f);
             entry->iconImage = icon->GetComponent<engine::Sprite>();
-            TextLabel* name = AddLabel(Child("Name", {-130, 0, -1}, row), all[i].DisplayName(), 50, "body", kInkColor);
+            TextLabel* name = AddLabel(Child("Name", {-150, 0, -1}, row), all[i].DisplayName(), 50, "body", kInkColor);
             name->anchor = engine::TextAnchor::MiddleLeft;
             name->alignment = engine::TextAlignment::Left;
             name->Commit();
-            Fit(name, 340);
+            Fit(name, 330);
             entry->nameText = name;
-            entry->amountText = AddLabel(Child("Amount", {270, 0, -1}, row), "", 60);
+            entry->amountText = AddLabel(Child("Amount", {260, 0, -1}, row), "", 56, "body", kInkColor);
         }
     }
 };
@@ -399,17 +400,16 @@ void FillSidePanel(GameObject* side, const StamoraContent& c) {
     side->GetTransform().SetLocalPosition({-700, 520, -2});
     auto* panel = side->AddComponent<StamoraSidePanel>();
     GameObject* join = Child("JoinPanel", {0, 0, 0}, side);
-    GenericButton* joinButton = CaptionButton(join, "ButtonJoin", "button_big_blue", c.join, {0, 0, -1}, 46, 250, 50);
-    joinButton->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
-    Art(&joinButton->GetGameObject(), "Badge", kArt, "stamora_badge", {-145, 6, -1}, 0.4f);
+    GenericButton* joinButton =
+        CaptionButton(join, "ButtonJoin", "button_big_blue", Wrapped(c.join, 8), {0, 0, -1}, 40, 270, 55);
+    Art(&joinButton->GetGameObject(), "Badge", kArt, "stamora_badge", {-140, 6, -1}, 0.45f);
     OnClick(panel, joinButton, &StamoraSidePanel::ShowStamoraPanel);
     GameObject* connected = Child("ConnectedPanel", {0, 0, 0}, side);
     GenericButton* linked = CaptionButton(connected, "ButtonLinked", "button_big_green", "", {0, 0, -1}, 0, 0);
-    linked->GetTransform().SetLocalScale({0.85f, 0.85f, 1});
-    Art(&linked->GetGameObject(), "Check", kArt, "linked_check", {-140, 6, -1}, 0.65f);
-    TextLabel* caption = AddLabel(Child("Caption", {50, 34, -1}, &linked->GetGameObject()), c.linked, 40);
-    Fit(caption, 250);
-    TextLabel* nick = AddLabel(Child("Nickname", {50, -24, -1}, &linked->GetGameObject()), "", 40);
+    Art(&linked->GetGameObject(), "Check", kArt, "linked_check", {-140, 6, -1}, 0.7f);
+    TextLabel* caption = AddLabel(Child("Caption", {55, 36, -1}, &linked->GetGameObject()), c.linked, 44);
+    Fit(caption, 270);
+    TextLabel* nick = AddLabel(Child("Nickname", {55, -22, -1}, &linked->GetGameObject()), "", 44);
     panel->nicknameText = nick;
     OnClick(panel, linked, &StamoraSidePanel::ShowStamoraPanel);
     connected->SetActive(false);
@@ -435,13 +435,16 @@ void FillRewardView(GameObject* view, ArrowShopPanel* shop, const StamoraContent
     reward->arrowShop = shop;
     GameObject* card = Child("RewardCard", {0, 20, -2}, view);
     Frame(card, "panel_small", {1240, 880}, 80);
-    reward->titleRoom = 1240 - 2 * 170;
-    reward->titleText = PanelTitle::Create(card, "REWARD", {0, 340, -1}, reward->titleRoom);
-    GameObject* icon = Art(card, "Icon", kArt, "bundle_walk", {-330, 60, -1}, 1.5f);
+    GameObject* ribbon = Child("Header", {0, 420, -1}, card);
+    AddSprite(ribbon, kUi, "panel_header");
+    ribbon->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+    reward->titleRoom = PanelTitle::kRibbonRoom;
+    reward->titleText = PanelTitle::Create(ribbon, "REWARD", {0, 6, -1}, reward->titleRoom);
+    GameObject* icon = Art(card, "Icon", kArt, "bundle_walk", {-330, 40, -1}, 1.5f);
     reward->iconImage = icon->GetComponent<engine::Sprite>();
-    TextLabel* name = AddLabel(Child("Name", {-330, -150, -1}, card), "", 58, "body", kInkColor);
+    TextLabel* name = AddLabel(Child("Name", {-330, -170, -1}, card), "", 58, "body", kInkColor);
     reward->nameText = name;
-    reward->rewardList = Child("Rewards", {20, 60, -1}, card);
+    reward->rewardList = Child("Rewards", {0, 40, -1}, card);
     OnClick(reward, CaptionButton(card, "ButtonClaim", "button_big_green", c.claim, {0, -320, -1}, 62, 360),
             &StamoraRewardPanel::Collect);
 }
