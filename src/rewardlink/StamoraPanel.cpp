@@ -118,6 +118,9 @@ engine::Routine StamoraPanel::ShowQrCode() {
             engine::Log::Error("Stamora: the platform's QR code is not a PNG picture; none is shown");
             picture->Clear();
         }
+        // The code's object shows only with a code on it, so a look (or a script) that finds
+        // it finds a code to scan.
+        picture->GetGameObject().SetActive(picture->HasPixels());
     }
     if (engine::TextLabel* code = appCodeText.Get()) {
         code->SetText(StamoraManager::AppCode());
@@ -227,7 +230,10 @@ void StamoraPanel::Disconnect() {
     }
     if (StamoraManager::Instance()) StamoraManager::ClearAuthorizationData();
     // The new connection's code replaces the old one on the QR screen when it arrives.
-    if (engine::Picture* qr = qrImage.Get()) qr->Clear();
+    if (engine::Picture* qr = qrImage.Get()) {
+        qr->Clear();
+        qr->GetGameObject().SetActive(false);
+    }
     if (engine::TextLabel* code = appCodeText.Get()) {
         code->SetText("");
         code->Commit();

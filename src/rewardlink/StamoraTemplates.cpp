@@ -286,6 +286,8 @@ struct Screens {
         auto* picture = qr->AddComponent<engine::Picture>();
         picture->size = {440, 440};
         panel->qrImage = picture;
+        // Shown with the connection's code (StamoraPanel::ShowQrCode).
+        qr->SetActive(false);
         Body(content, "Caption", c.qrCaption, {300, 210, -1}, kTextSize, 30, 560, 80);
         TextLabel* code = AddLabel(Child("AppCode", {300, 80, -1}, content), "", 110, "sans", kInkColor);
         panel->appCodeText = code;

@@ -40,7 +40,7 @@ constexpr const char* kLinkScript = R"({"when": "MenuScript", "after": 1.5, "tap
 {"when": "InfoScreen", "after": 1.5, "tap": "ButtonInfoNext"}
 {"when": "ConnectScreen", "after": 0.8, "tap": "ButtonScanQr"}
 {"when": "ConfirmQrCodeScreen", "after": 0.8, "tap": "ButtonConfirmQrCodeNext"}
-{"when": "QrScreen", "after": 1.0, "dump": "@qr.json"}
+{"when": "QrImage", "after": 0.5, "dump": "@qr.json"}
 {"after": 0.01, "screenshot": "@qr.png"}
 {"when": "RegisteredScreen", "after": 1.0, "dump": "@registered.json"}
 {"after": 0.01, "screenshot": "@registered.png"}
@@ -110,13 +110,19 @@ protected:
         const json* o = Object(dump, name);
         return o && (*o)["active"].get<bool>();
     }
-    static const json& Link(const json& dump) { return dump["singletons"]["StamoraService"]; }
-    static const json& Manager(const json& dump) { return dump["singletons"]["StamoraManager"]; }
+    static json Link(const json& dump) {
+        return dump.value("singletons", json::object()).value("StamoraService", json::object());
+    }
+    static json Manager(const json& dump) {
+        return dump.value("singletons", json::object()).value("StamoraManager", json::object());
+    }
 
     /// Day 1's opening links the game as kUser: the panel shows the QR code and the app code,
     /// the page confirms the code, the game turns to the registered screen.
     void LinkOnDayOne(const std::string& size = "1280x720") {
-        auto launch = RunBeside("link", Script(kLinkScript), Reach() + "--size " + size);
+        // The platform's poll interval is wall-clock time, in which a headless run goes through tens of
+        // thousands of frames: the frame bound only ends a launch whose step never comes.
+        auto launch = RunBeside("link", Script(kLinkScript), Reach() + "--frames 5000000 --size " + size);
         ASSERT_TRUE(WaitForFile("qr.json")) << "the QR screen never showed:\n" << LaunchLog("link");
         const json qr = Written("qr.json");
         const std::string code = Manager(qr).value("userCode", "");
@@ -154,7 +160,7 @@ TEST_F(RewardLinkWithPlatformTest, LinkedOnDayOneTheGrantedAchievementsBecomeRew
     const std::size_t before = platform->emulator.Output().size();
     const Launch played = Run("play", Script(R"({"when": "MenuScript", "after": 0.5, "dump": "@start.json"}
 {"when": "StamoraRewardView", "after": 0.05, "dump": "@reward.json"}
-{"after": 0.01, "screenshot": "@reward.png"}
+{"after": 0.9, "screenshot": "@reward.png"}
 {"when": "ArrowShopMain", "after": 0.5, "dump": "@claimed.json"}
 {"after": 0.1, "quit": true}
 )"),
@@ -205,7 +211,7 @@ TEST_F(RewardLinkWithPlatformTest, ADroppedLinkIsToldInTheShopAndLinkedAgainAndT
     // the error view, and once the new connection is confirmed the shop's side shows the link.
     std::size_t before = platform->emulator.Output().size();
     auto dropped = RunBeside("dropped", Script(R"({"when": "StamoraErrorView", "after": 0.05, "dump": "@error.json"}
-{"after": 0.01, "screenshot": "@error.png"}
+{"after": 0.9, "screenshot": "@error.png"}
 {"when": "ConnectedPanel", "after": 0.1, "dump": "@relinked.json"}
 {"after": 0.1, "quit": true}
 )"),
@@ -233,13 +239,19 @@ TEST_F(RewardLinkWithPlatformTest, ADroppedLinkIsToldInTheShopAndLinkedAgainAndT
 {"when": "RegisteredScreen", "after": 1.0, "screenshot": "@linked-panel.png"}
 {"after": 0.01, "tap": "ButtonUnlink"}
 {"when": "ConnectScreen", "after": 0.5, "dump": "@unlinked.json"}
+{"after": 0.1, "tap": "ButtonScanQr"}
+{"when": "ConfirmQrCodeScreen", "after": 0.8, "tap": "ButtonConfirmQrCodeNext"}
+{"when": "QrImage", "after": 0.5, "dump": "@newcode.json"}
 {"after": 0.1, "quit": true}
 )"),
-                              Reach() + "--size 800x480");
+                              Reach() + "--frames 5000000 --size 800x480");
     EXPECT_EQ(unlink.exitCode, 0);
     const json unlinked = Written("unlinked.json");
     EXPECT_NE(Link(unlinked).value("stateName", ""), "Authorized");
     EXPECT_NE(RequestsSince(before).find("/qr-code 200"), std::string::npos) << "unlinking asks for a new connection";
+    const std::string newCode = Manager(Written("newcode.json")).value("userCode", "");
+    EXPECT_EQ(newCode.size(), 6u);
+    EXPECT_NE(newCode, code) << "the old connection's code stayed";
     ExpectPicture("linked-panel.png", 800, 480);
     ASSERT_TRUE(engine::PlayerPrefs::Open(StoreFile()));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(PrefKeys::stamoraToken));
@@ -260,7 +272,7 @@ TEST_F(RewardLinkWithPlatformTest, WithThePlatformStoppedTheLinkPanelSaysSoAndTh
 {"after": 3, "dump": "@playing.json"}
 {"after": 0.1, "quit": true}
 )"),
-                             address + "--size 800x480");
+                             address + "--frames 20000 --size 800x480");
     EXPECT_EQ(panel.exitCode, 0);
     const json unreachable = Written("unreachable.json"), playing = Written("playing.json");
     EXPECT_TRUE(Manager(unreachable).value("platformUnreachable", false));

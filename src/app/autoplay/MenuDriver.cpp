@@ -35,6 +35,7 @@ constexpr int kMostPackButtons = 20;
 // A guard against a shop that takes no taps: a visit buys at most this many packs.
 constexpr int kMostPacksPerVisit = 8;
 constexpr float kShopPause = 0.4f;
+constexpr float kReadPause = 1.5f;
 // A panel or question that moved less than this since the last look has come to rest.
 constexpr float kStillDistance = 0.5f;
 // The shop's upgrade switches, by kind.
@@ -91,6 +92,7 @@ bool MenuDriver::HandlePanels(float& nextThink) {
         impulsesLeft = -1;
         upgradeAsked = false;
         leftShort = false;
+        rewardsRead = false;
         return false;
     }
     const PanelManager::StackItem* top = panels->GetTopmostWindow();
@@ -118,6 +120,11 @@ bool MenuDriver::HandleShop(float& nextThink) {
          {std::pair{"StamoraRewardView", "ButtonClaim"}, {"StamoraErrorView", "ButtonErrorOK"}}) {
         if (!Gestures::FindActive(view)) continue;
         if (const engine::GameObject* o = Gestures::FindActive(button); o && Settled(*o)) {
+            // A player reads what the platform brought before claiming it.
+            if (!std::exchange(rewardsRead, true)) {
+                nextThink = engine::Time::RealtimeSinceStartup() + kReadPause;
+                return true;
+            }
             gestures.TapObject(button);
             nextThink = engine::Time::RealtimeSinceStartup() + kShopPause;
         }

@@ -56,6 +56,8 @@ private:
     bool leftShort = false;
     /// An upgrade was tapped: its question is answered yes.
     bool upgradeAsked = false;
+    // The platform's rewards on show have been read (a pause before the first claim).
+    bool rewardsRead = false;
 };
 
 }  // namespace hamfall
