@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -118,6 +120,12 @@ TEST(SecretStore, DISABLED_InsideAPrivateSession) {
     EXPECT_EQ(SecretStore::Lookup("k"), std::nullopt);
     EXPECT_EQ(SecretStore::Lookup("other"), "o");
     EXPECT_TRUE(SecretStore::Clear("k"));  // none left: still true
+    // What a call costs the main thread: one round trip on the bus.
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kRounds = 20;
+    for (int i = 0; i < kRounds; ++i) SecretStore::Lookup("other");
+    std::printf("secret lookup: %.2f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds);
 
     // Another application's secrets stay apart.
     SecretStore::SetApplication("hamfall");
@@ -185,4 +193,6 @@ TEST(SecretStore, AgainstARealSecretService) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
     EXPECT_NE(text.find("[  PASSED  ] 1 test."), std::string::npos) << text;
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
+    if (const auto at = text.find("secret lookup: "); at != std::string::npos)
+        RecordProperty("secret_lookup", text.substr(at + 15, text.find('\n', at) - at - 15));
 }
