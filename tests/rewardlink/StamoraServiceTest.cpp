@@ -580,9 +580,12 @@ TEST_F(StamoraServiceTest, CollectAnswersEndInTheEventOrTheMappedError) {
     struct Case {
         int status;
         const char* event;
+        std::size_t bodyBytes = 0;
     };
     const Case cases[] = {
         {200, "Collected"},
+        // The body is not read, but a huge one is still cut off: an exception, UnknownError.
+        {200, "Error UnknownError", 17 * 1024},
         {500, "NotCollected"},
         {302, "NotCollected"},
         {412, "Error AchievementIsCollectedOrExpired"},
@@ -597,9 +600,11 @@ TEST_F(StamoraServiceTest, CollectAnswersEndInTheEventOrTheMappedError) {
         SCOPED_TRACE(c.status);
         events.clear();
         const int status = c.status;
-        platform.Set(Route::Collect, [this, status](const httplib::Request&, httplib::Response& res) {
+        const std::size_t bytes = c.bodyBytes;
+        platform.Set(Route::Collect, [this, status, bytes](const httplib::Request&, httplib::Response& res) {
             res.status = status;
             if (status == 302) res.set_header("Location", platform.Url("/elsewhere"));
+            if (bytes) res.set_content(std::string(bytes, '{'), "application/json");
         });
         LogCapture log;
         // An id from outside stays one path segment.
@@ -608,6 +613,11 @@ TEST_F(StamoraServiceTest, CollectAnswersEndInTheEventOrTheMappedError) {
         EXPECT_EQ(events, std::vector<std::string>{c.event});
         if (status != 200) {
             EXPECT_TRUE(log.Contains(LogLevel::Warning, url + ": " + std::to_string(status)));
+        }
+        if (bytes) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                     "Stamora: the collect request failed: the answer went over 16384 bytes and was "
+                                     "cut off"));
         }
     }
     // No connection at all: an exception, UnknownError.
