@@ -711,3 +711,29 @@ TEST_F(StamoraServiceTest, OneServicePerRun) {
     EXPECT_EQ(GameObject::Find("Another"), nullptr);
     EXPECT_NE(second, nullptr);
 }
+
+TEST_F(StamoraServiceTest, AnAnswerThatFinishesInAnotherStateWaitsForItsState) {
+    // A connection asked for while linked is taken in only once the link is dropped.
+    SaveLink("tok");
+    StamoraService& s = Make();
+    s.Authorize();
+    Settle();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(s.CurrentState(), State::Authorized);
+    s.DeAuthorize();
+    World::Get().Step(1.0 / 60);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].starts_with("Authorization UC-4242"));
+    EXPECT_EQ(s.CurrentState(), State::Authorization);
+
+    // A poll that ends after the link was dropped stays pending, and no connection opens beside it.
+    s.DeAuthorize();
+    Settle();
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(s.CurrentState(), State::NotAuthorized);
+    EXPECT_FALSE(s.IsAuthorized());
+    s.Authorize();
+    Settle();
+    EXPECT_EQ(platform.Count(Route::Connection), 1);
+    EXPECT_EQ(events.size(), 1u);
+}
