@@ -222,6 +222,15 @@ TEST(HttpClient, HttpsIsAlwaysVerifiedAndRedirectsStayOnIt) {
             EXPECT_EQ(r->status, 200) << c.name;
         }
     }
+    // A request that follows no redirect has the 3xx for its answer.
+    HttpRequest direct = HttpRequest::Get(secure.Url("/hops/1"));
+    direct.caFile = cert->certFile;
+    direct.maxRedirects = 0;
+    auto r = Fetch(client, direct);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Answered()) << r->error;
+    EXPECT_EQ(r->status, 302);
+    EXPECT_EQ(r->Header("Location"), secure.Url("/hops/0"));
     EXPECT_EQ(plainHits.load(), 0);
 }
 

@@ -61,7 +61,7 @@ public:
         Add(Connection, "POST", api + R"(/game-direct/vendors/[^/]+/products/[^/]+/qr-code)");
         Add(Poll, "POST", api + R"(/game-direct/products/[^/]+/token)");
         Add(Achievements, "GET", api + R"(/game-direct/products/[^/]+/achievements)");
-        Add(Collect, "PUT", api + R"(/game-direct/products/[^/]+/achievements/[^/]+/collect)");
+        Add(Collect, "PUT", api + R"(/game-direct/products/[^/]+/achievements/.+/collect)");  // the id arrives decoded
         // Where a redirect would lead: it must never be reached.
         local.server.Get("/elsewhere", [this](const httplib::Request&, httplib::Response&) {
             std::lock_guard lock(mutex);
