@@ -76,9 +76,12 @@ protected:
         }
         return false;
     }
-    json Written(const std::string& name) const {
+    /// A dump a script wrote; missing, the test fails with the end of that launch's log.
+    json Written(const std::string& name, const std::string& launch = "") const {
         json dump = Read(File(name));
-        EXPECT_TRUE(dump.is_object()) << name << " was never written";
+        const std::string log = launch.empty() ? std::string() : LaunchLog(launch);
+        EXPECT_TRUE(dump.is_object()) << name << " was never written\n"
+                                      << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
         return dump.is_object() ? dump : json::object();
     }
     /// What a launch wrote to its log (standard error).
@@ -109,6 +112,10 @@ protected:
     static bool Shows(const json& dump, const std::string& name) {
         const json* o = Object(dump, name);
         return o && (*o)["active"].get<bool>();
+    }
+    // Missing parts of a dump read as empty, so a run that went wrong fails its checks, not the test binary.
+    static json GameOf(const json& dump) {
+        return dump.value("singletons", json::object()).value("GameManager", json::object());
     }
     static json Link(const json& dump) {
         return dump.value("singletons", json::object()).value("StamoraService", json::object());
@@ -184,15 +191,15 @@ TEST_F(RewardLinkWithPlatformTest, LinkedOnDayOneTheGrantedAchievementsBecomeRew
     (void)small;
 
     // The shop of day 2 opens on the rewards.
-    EXPECT_EQ(Game(reward).value("dayCount", -1), 1);
+    EXPECT_EQ(GameOf(reward).value("dayCount", -1), 1);
     const json view = ComponentOf(reward, "StamoraRewardView", "StamoraRewardPanel");
     EXPECT_EQ(view.value("title", ""), "REWARD (1/2)");
     EXPECT_EQ(view.value("name", ""), "Morning Walk");
     ExpectPicture("reward.png", 1280, 720);
 
     // Claimed: 200 coins and 20 arrows, then 500 coins, 10 fire arrows and 20 flies.
-    const int coinsBefore = Game(reward).value("amountOfCoins", 0);
-    EXPECT_GE(Game(claimed).value("amountOfCoins", 0), coinsBefore + 700 - 1000) << "coins may go on packs after";
+    const int coinsBefore = GameOf(reward).value("amountOfCoins", 0);
+    EXPECT_GE(GameOf(claimed).value("amountOfCoins", 0), coinsBefore + 700 - 1000) << "coins may go on packs after";
     EXPECT_EQ(Stored(PrefKeys::EarnedStamora(kSmall)), 1);
     EXPECT_EQ(Stored(PrefKeys::EarnedStamora(kMedium)), 1);
     EXPECT_EQ(Manager(claimed).value("collectibleBundles", -1), 0);
@@ -235,7 +242,9 @@ TEST_F(RewardLinkWithPlatformTest, ADroppedLinkIsToldInTheShopAndLinkedAgainAndT
 
     // Unlinked from the link panel, opened from the shop's side.
     before = platform->emulator.Output().size();
-    const Launch unlink = Run("unlink", Script(R"({"when": "ConnectedPanel", "after": 1.0, "tap": "ButtonLinked"}
+    const Launch unlink = Run("unlink", Script(R"({"when": "MenuScript", "after": 2, "tap": "ButtonPlay"}
+{"after": 1.5, "tap": "MenuButtonContinue"}
+{"when": "ConnectedPanel", "after": 1.0, "tap": "ButtonLinked"}
 {"when": "RegisteredScreen", "after": 1.0, "screenshot": "@linked-panel.png"}
 {"after": 0.01, "tap": "ButtonUnlink"}
 {"when": "ConnectScreen", "after": 0.5, "dump": "@unlinked.json"}
@@ -246,7 +255,7 @@ TEST_F(RewardLinkWithPlatformTest, ADroppedLinkIsToldInTheShopAndLinkedAgainAndT
 )"),
                               Reach() + "--frames 5000000 --size 800x480");
     EXPECT_EQ(unlink.exitCode, 0);
-    const json unlinked = Written("unlinked.json");
+    const json unlinked = Written("unlinked.json", "unlink");
     EXPECT_NE(Link(unlinked).value("stateName", ""), "Authorized");
     EXPECT_NE(RequestsSince(before).find("/qr-code 200"), std::string::npos) << "unlinking asks for a new connection";
     const std::string newCode = Manager(Written("newcode.json")).value("userCode", "");
@@ -266,18 +275,22 @@ TEST_F(RewardLinkWithPlatformTest, WithThePlatformStoppedTheLinkPanelSaysSoAndTh
     const std::string address = Reach();
     ASSERT_EQ(platform->emulator.Stop(), 0);
     const Launch panel = Run("offline-panel", Script(R"({"when": "MenuScript", "after": 1.5, "tap": "ButtonPlay"}
+{"when": "InfoScreen", "after": 1.5, "tap": "ButtonInfoNext"}
 {"when": "Unreachable", "after": 0.5, "dump": "@unreachable.json"}
 {"after": 0.01, "screenshot": "@unreachable.png"}
-{"after": 0.01, "tap": "ButtonInfoClose"}
+{"after": 0.01, "tap": "ButtonConnectClose"}
 {"after": 3, "dump": "@playing.json"}
 {"after": 0.1, "quit": true}
 )"),
                              address + "--frames 20000 --size 800x480");
     EXPECT_EQ(panel.exitCode, 0);
-    const json unreachable = Written("unreachable.json"), playing = Written("playing.json");
+    const json unreachable = Written("unreachable.json", "offline-panel"), playing = Written("playing.json");
     EXPECT_TRUE(Manager(unreachable).value("platformUnreachable", false));
-    EXPECT_TRUE(Panels(playing)["windowStack"].empty());
-    EXPECT_EQ(Game(playing).value("State", -1), 2) << "the day did not start after the panel";
+    EXPECT_EQ(
+        playing.value("singletons", json::object()).value("PanelManager", json::object()).value("windowStack", json()),
+        json::array());
+    EXPECT_EQ(playing.value("singletons", json::object()).value("GameManager", json::object()).value("State", -1), 2)
+        << "the day did not start after the panel";
     ExpectPicture("unreachable.png", 800, 480);
 
     const auto started = std::chrono::steady_clock::now();
@@ -289,7 +302,7 @@ TEST_F(RewardLinkWithPlatformTest, WithThePlatformStoppedTheLinkPanelSaysSoAndTh
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(2));
     const json won = Written("won.json"), shop = Written("shop.json");
-    EXPECT_EQ(Game(shop).value("dayCount", -1), 1);
+    EXPECT_EQ(GameOf(shop).value("dayCount", -1), 1);
     EXPECT_FALSE(Shows(shop, "StamoraErrorView"));
     EXPECT_EQ(Manager(shop).value("pendingError", ""), "None");
     EXPECT_TRUE(Manager(won).value("platformUnreachable", false));
