@@ -336,6 +336,14 @@ void StamoraService::DeAuthorize() {
     engine::PlayerPrefs::Save();
     token.clear();
     state = State::NotAuthorized;
+    // The connection being confirmed is given up with the link: a poll left pending would hold
+    // every new Authorize back for the rest of the run (a player unlinking at the QR code).
+    if (pollAuthorizationTask.Busy()) {
+        if (pollRequest != 0) engine::HttpClient::Default().Cancel(pollRequest);
+        pollRequest = 0;
+        pollAuthorizationTask = {};
+        poll = {};
+    }
 }
 
 void StamoraService::PollAuthorization(const std::string& connectionToken, int tokenTTL, int pollInterval) {
@@ -375,11 +383,12 @@ void StamoraService::TryPoll() {
     const std::string url = Url("/game-direct/products/" + Segment(ProductID) + "/token");
     engine::Log::Info("Token request: " + url);
     engine::Handle<StamoraService> self(this);
-    engine::HttpClient::Default().Send(
+    pollRequest = engine::HttpClient::Default().Send(
         Prepare(engine::HttpRequest::Post(url, poll.connectionToken, kTextType), kSmallBodyBytes),
         [self](const engine::HttpResponse& r) {
             StamoraService* s = self.Get();
             if (!s) return;
+            s->pollRequest = 0;
             Task<PollAuthorizationResponse>& task = s->pollAuthorizationTask;
             if (r.Answered() && r.status != 200) {
                 // Not confirmed yet: the next try waits its interval, counted from this answer.

@@ -202,6 +202,8 @@ private:
     Task<AchievementsResponse> achievementsTask;
     Task<CollectAchievementResponse> collectAchievementTask;
     PollState poll;
+    /// The poll's try on the wire (0: none), cancelled when the connection is given up.
+    std::uint64_t pollRequest = 0;
 };
 
 }  // namespace hamfall

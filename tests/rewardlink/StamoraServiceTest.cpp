@@ -726,7 +726,9 @@ TEST_F(StamoraServiceTest, AnAnswerThatFinishesInAnotherStateWaitsForItsState) {
     EXPECT_TRUE(events[0].starts_with("Authorization UC-4242"));
     EXPECT_EQ(s.CurrentState(), State::Authorization);
 
-    // A poll that ends after the link was dropped stays pending, and no connection opens beside it.
+    // Unlinking while the connection waits for its confirmation gives that connection up: its
+    // poll ends unheard, and the next Authorize opens a new one (a pending poll would have held
+    // every later connection back for the rest of the run).
     s.DeAuthorize();
     Settle();
     EXPECT_EQ(events.size(), 1u);
@@ -734,6 +736,8 @@ TEST_F(StamoraServiceTest, AnAnswerThatFinishesInAnotherStateWaitsForItsState) {
     EXPECT_FALSE(s.IsAuthorized());
     s.Authorize();
     Settle();
-    EXPECT_EQ(platform.Count(Route::Connection), 1);
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(platform.Count(Route::Connection), 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[1].starts_with("Authorization UC-4242"));
+    EXPECT_EQ(s.CurrentState(), State::Authorization);
 }
