@@ -2,11 +2,13 @@
 
 #include "ads/AdManager.h"
 #include "analytics/Analytics.h"
+#include "app/LinkSettings.h"
 #include "app/Scenes.h"
 #include "app/Services.h"
 #include "engine/ProcessState.h"
 #include "game/Database.h"
 #include "game/GameManager.h"
+#include "rewardlink/StamoraManager.h"
 #include "rewardlink/StamoraService.h"
 #include "util/ContentFile.h"
 
@@ -20,6 +22,8 @@ inline void ResetProcessState() {
     engine::ResetProcessState();
     Orvane::AdManagement::AdManager::ResetStatics();
     StamoraService::ResetStatics();
+    StamoraManager::ResetStatics();
+    LinkSettings::Current() = {};
     ForgetContent();
     Database::ResetService();
     Analytics::Reset();
