@@ -236,16 +236,48 @@ TEST_F(StamoraPanelTest, TheQrScreensNextButtonShowsOnlyWhileLinked) {
     }
 }
 
+// A PNG's signature and header chunk claiming `width` × `height` pixels, with nothing after.
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+    std::vector<std::uint8_t> chunk{'I', 'H', 'D', 'R'};
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(v >> shift));
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
+    std::uint32_t crc = 0xffffffffu;
+    for (const std::uint8_t byte : chunk) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(crc >> shift));
+    return out;
+}
+
 TEST_F(StamoraPanelTest, ABadQrPictureIsALogLineAndAnEmptyPicture) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"not a PNG", {0x89, 'P', 'N', 'G', 1, 2, 3}},
+        {"giant dimensions", PngHeader(100000, 100000)},
+        {"a header and no pixels", PngHeader(600, 600)},
+    };
     Link(false);
-    engine::LogCapture log;
-    manager->OnAuthorization("USER42", {0x89, 'P', 'N', 'G', 1, 2, 3}, "https://stamora.example/link/K7P2QX");
-    StamoraPanel* panel = OpenPanel();
-    EXPECT_FALSE(panel->qrImage->HasPixels());
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Error, "Stamora: the platform's QR code is not a PNG picture; none is shown"));
-    // The code still reads.
-    EXPECT_EQ(panel->appCodeText->Text(), "K7P2QX");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        manager->OnAuthorization("USER42", c.bytes, "https://stamora.example/link/K7P2QX");
+        StamoraPanel* panel = OpenPanel();
+        EXPECT_FALSE(panel->qrImage->HasPixels());
+        EXPECT_FALSE(panel->qrImage->GetGameObject().ActiveSelf()) << "an empty QR card on show";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                 "Stamora: the platform's QR code is not a PNG picture; none is shown"));
+        // The code still reads.
+        EXPECT_EQ(panel->appCodeText->Text(), "K7P2QX");
+        panel->Close();
+        Seconds(1.0);
+    }
 }
 
 TEST_F(StamoraPanelTest, WhileThePlatformCannotBeReachedTheScreensSaySoInsteadOfWaiting) {
