@@ -4,9 +4,13 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "game/GameManager.h"
+#include "rewardlink/StamoraErrorPopup.h"
 #include "ui/PanelManager.h"
-#include "ui/PanelsBase.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace hamfall {
 
@@ -33,6 +37,7 @@ void StamoraManager::ResetStatics() {
     ClearAuthorizationData();
     pendingError = ErrorCode::None;
     platformUnreachable = false;
+    queueRestored = false;
     storeURL.clear();
     openURL = nullptr;
 }
@@ -40,7 +45,49 @@ void StamoraManager::ResetStatics() {
 void StamoraManager::Awake() {
     instance = this;
     bundles = StamoraBundle::All();
+    RestoreQueue();
 }
+
+// ---- The saved queue --------------------------------------------------------------------------------
+
+void StamoraManager::SaveQueue() {
+    std::string ids;
+    for (const StamoraBundle& b : collectibleBundles) ids += (ids.empty() ? "" : "\n") + b.Id();
+    if (ids.empty())
+        engine::PlayerPrefs::DeleteKey(kQueueKey);
+    else
+        engine::PlayerPrefs::SetString(kQueueKey, ids);
+    engine::PlayerPrefs::Save();
+}
+
+void StamoraManager::RestoreQueue() {
+    if (std::exchange(queueRestored, true)) return;
+    const std::string saved = engine::PlayerPrefs::GetString(kQueueKey);
+    std::size_t start = 0;
+    while (start < saved.size()) {
+        std::size_t end = saved.find('\n', start);
+        if (end == std::string::npos) end = saved.size();
+        const std::string id = saved.substr(start, end - start);
+        start = end + 1;
+        const auto found =
+            std::find_if(bundles.begin(), bundles.end(), [&](const StamoraBundle& b) { return b.Id() == id; });
+        if (found != bundles.end())
+            collectibleBundles.push_back(*found);
+        else if (!id.empty())
+            engine::Log::Warning(std::string("Stamora: the saved reward queue names no bundle of the game: ") +
+                                 id.substr(0, 64) + "; it is dropped");
+    }
+    if (!collectibleBundles.empty())
+        engine::Log::Info("Stamora: " + std::to_string(collectibleBundles.size()) + " rewards wait to be claimed");
+}
+
+void StamoraManager::OnBundleClaimed(const StamoraBundle& bundle) {
+    const auto found = std::find(collectibleBundles.begin(), collectibleBundles.end(), bundle);
+    if (found != collectibleBundles.end()) collectibleBundles.erase(found);
+    SaveQueue();
+}
+
+void StamoraManager::OnBundlesCollected() { SaveQueue(); }
 
 void StamoraManager::Start() {
     if (StamoraService* client = Client()) {
@@ -156,6 +203,7 @@ void StamoraManager::OnAchievements(const std::vector<Achievement>& list) {
         engine::Log::Info("Collectible bundle added for id: " + a.rewardUuid);
         collectibleBundles.push_back(*found);
     }
+    SaveQueue();
     pendingAchievements = list;
     StopCoroutine(collecting);
     collecting = StartCoroutine(WaitAndCollectAchievement());
@@ -220,8 +268,8 @@ void StamoraManager::OpenStamoraApp() {
 void StamoraManager::ShowError(ErrorCode e) {
     PanelManager* pm = PanelManager::GetInstance();
     if (!pm) return;
-    PanelsBase* panel = pm->ShowPanel("StamoraErrorPanel");
-    if (panel && showErrorHook) showErrorHook(panel->GetGameObject(), e);
+    // The pop-up's template makes a StamoraErrorPopup; it is told which error to show.
+    if (auto* popup = dynamic_cast<StamoraErrorPopup*>(pm->ShowPanel("StamoraErrorPanel"))) popup->Initialize(e);
 }
 
 void StamoraManager::ShowErrorInTime(ErrorCode e, float time) {

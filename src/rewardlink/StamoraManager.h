@@ -36,7 +36,16 @@ public:
 
     static int CollectibleBundleCount() { return static_cast<int>(collectibleBundles.size()); }
     static std::vector<StamoraBundle> GetCollectibleBundles() { return collectibleBundles; }
-    static void OnBundlesCollected() { collectibleBundles.clear(); }
+    /// One bundle of the queue claimed: it leaves the queue, and the saved queue with it (inside
+    /// the claim's SaveScope, so the goods and the queue reach the file together).
+    static void OnBundleClaimed(const StamoraBundle& bundle);
+    /// The reward view has claimed all it showed. What was queued after it opened (a list that
+    /// came in while it was on show) stays for the next shop.
+    static void OnBundlesCollected();
+    /// The saved queue: the ids of the bundles still to claim, one per line. The platform marks
+    /// an achievement as collected as soon as it is listed, so a queue lost with the game would
+    /// be rewards lost for good.
+    static constexpr const char* kQueueKey = "Stamora_CollectibleBundles";
     static void OnPendingErrorShown() { pendingError = ErrorCode::None; }
     static void ClearAuthorizationData();
 
@@ -44,7 +53,6 @@ public:
     static inline std::string storeURL;
     /// Opens a link in the system browser; replaceable by tests (engine::ExternalLinks otherwise).
     static inline std::function<bool(const std::string&)> openURL;
-    static inline std::function<void(engine::GameObject&, ErrorCode)> showErrorHook;
 
     void Reconnect();
     void CollectFirstAchievement();
@@ -88,6 +96,9 @@ private:
     static inline std::string appCode;
     static inline ErrorCode pendingError = ErrorCode::None;
     static inline bool platformUnreachable = false;
+    static inline bool queueRestored = false;
+    static void SaveQueue();
+    void RestoreQueue();
 
     engine::Subscription authorization, authorized, error, achievements, collected, dayStart;
     engine::RoutineHandle collecting;

@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Sprite.h"
 #include "engine/TextLabel.h"
 #include "progress/ArrowShopPanel.h"
@@ -151,7 +152,13 @@ void StamoraRewardPanel::ListRewards(const StamoraBundle* bundle) {
 
 void StamoraRewardPanel::Collect() {
     if (bundleIndex < static_cast<int>(bundles.size())) {
-        bundles[static_cast<std::size_t>(bundleIndex)].CollectRewards();
+        const StamoraBundle& bundle = bundles[static_cast<std::size_t>(bundleIndex)];
+        {
+            // The goods and the shorter queue reach the save together.
+            engine::PlayerPrefs::SaveScope scope;
+            bundle.CollectRewards();
+            StamoraManager::OnBundleClaimed(bundle);
+        }
         if (bundleIndex + 1 < static_cast<int>(bundles.size())) {
             UpdateBundle(bundleIndex + 1);
             return;

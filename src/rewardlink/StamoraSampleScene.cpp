@@ -36,7 +36,8 @@ GenericButton* PlainButton(GameObject* parent, const std::string& name, const st
     auto* button = o->AddComponent<GenericButton>();
     button->imageNormal = "button_big_blue";
     button->imageSelected = "button_big_blue_pressed";
-    AddLabel(MakeChild("Caption", {0, 8, -1}, &o->GetTransform()), caption, 50);
+    // The longest caption, ACHIEVEMENTS, keeps clear of the button's rim at this size.
+    AddLabel(MakeChild("Caption", {0, 8, -1}, &o->GetTransform()), caption, 42);
     return button;
 }
 

@@ -545,9 +545,6 @@ void RegisterStamoraTemplates() {
     engine::Resources::Register(kStamoraDisconnectPanelPath, BuildDisconnectPanel);
     engine::Resources::Register(kStamoraRewardPopupPath, BuildRewardPopup);
     engine::Resources::Register(kArrowShopPanelPath, BuildShopWithLink);
-    StamoraManager::showErrorHook = [](GameObject& panel, StamoraService::ErrorCode error) {
-        if (auto* popup = panel.GetComponent<StamoraErrorPopup>()) popup->Initialize(error);
-    };
 }
 
 }  // namespace hamfall

@@ -7,8 +7,10 @@
 #include "engine/GamePaths.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
+#include "game/PrefKeys.h"
 #include "rewardlink/RewardLinkService.h"
 #include "rewardlink/StamoraManager.h"
 #include "rewardlink/StamoraService.h"
@@ -186,8 +188,63 @@ TEST_F(StamoraManagerTest, AListQueuesABundlePerKnownRewardAndCollectsEveryAchie
     Achievements(List({{"b-1", kMedium}}));
     DayStart();
     EXPECT_EQ(StamoraManager::CollectibleBundleCount(), 3);
+    for (const StamoraBundle& b : StamoraManager::GetCollectibleBundles()) StamoraManager::OnBundleClaimed(b);
     StamoraManager::OnBundlesCollected();
     EXPECT_FALSE(RewardLinkService().RewardsWaiting());
+}
+
+// The platform counts an achievement as collected once it is listed: the rewards waiting for the
+// shop are kept in the save, so quitting before the shop loses none, and a claim takes its
+// bundle off the saved queue in the same write as its goods.
+TEST_F(StamoraManagerTest, TheRewardsWaitingSurviveTheGameAndEachClaimLeavesTheSavedQueue) {
+    Start(true);
+    Achievements(List({{"a-1", kSmall}, {"a-2", kMedium}, {"a-3", "no-such-reward"}}));
+    DayStart();
+    ASSERT_EQ(StamoraManager::CollectibleBundleCount(), 2);
+    ASSERT_TRUE(store->Reopen());
+    EXPECT_EQ(engine::PlayerPrefs::GetString(StamoraManager::kQueueKey), std::string(kSmall) + "\n" + kMedium);
+
+    // The next run: a fresh process finds the queue in the save.
+    StamoraManager::ResetStatics();
+    engine::Destroy(&manager->GetGameObject());
+    Frame();
+    {
+        engine::World::BuildScope scope;
+        manager = engine::GameObject::Create("StamoraManager")->AddComponent<StamoraManager>();
+    }
+    Frame();
+    const std::vector<StamoraBundle> waiting = StamoraManager::GetCollectibleBundles();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].Id(), kSmall);
+    EXPECT_EQ(waiting[1].Id(), kMedium);
+
+    const int coins = gm->GetCoins();
+    {
+        engine::PlayerPrefs::SaveScope claim;
+        waiting[0].CollectRewards();
+        StamoraManager::OnBundleClaimed(waiting[0]);
+    }
+    ASSERT_TRUE(store->Reopen());
+    EXPECT_EQ(engine::PlayerPrefs::GetString(StamoraManager::kQueueKey), kMedium);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PrefKeys::amountOfCoins.name), coins + 200);
+    StamoraManager::OnBundleClaimed(waiting[1]);
+    ASSERT_TRUE(store->Reopen());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(StamoraManager::kQueueKey));
+}
+
+// A list that arrives while the reward view is on show (the day start's fetch comes a few frames
+// after the shop opened) waits for the next shop instead of going with the view's last claim.
+TEST_F(StamoraManagerTest, BundlesQueuedWhileTheViewIsOnShowWaitForTheNextShop) {
+    Start(true);
+    Achievements(List({{"a-1", kSmall}}));
+    DayStart();
+    const std::vector<StamoraBundle> shown = StamoraManager::GetCollectibleBundles();
+    Achievements(List({{"b-1", kMedium}}));
+    DayStart();
+    for (const StamoraBundle& b : shown) StamoraManager::OnBundleClaimed(b);
+    StamoraManager::OnBundlesCollected();
+    ASSERT_EQ(StamoraManager::CollectibleBundleCount(), 1);
+    EXPECT_EQ(StamoraManager::GetCollectibleBundles()[0].Id(), kMedium);
 }
 
 TEST_F(StamoraManagerTest, ACollectAlreadyCollectedStopsTheChainUntilTheNextList) {
