@@ -66,12 +66,7 @@ void ArrowShopPanel::Awake() {
     if (!coinsLabel)
         for (engine::TextLabel* label : GetGameObject().GetComponentsInChildren<engine::TextLabel>(true))
             if (label->GetGameObject().Name() == kCoinsLabelName) coinsLabel = label;
-    const float r = PanelManager::SizeRatio();
-    animSpeed = 0.5f;
-    visibleDestPos = {0, 0, -270};
-    hiddenDestPos = {0, -1300, -270};
-    scaleToVisible = {r, r, 1};
-    scaleToHidden = {0.1f, 0.1f, 0.1f};
+    UsePopupGeometry();
 
     // The buttons call their own shop, whichever template built them.
     engine::Handle<ArrowShopPanel> self(this);

@@ -49,13 +49,7 @@ bool StamoraPanel::ShowsUnreachable() {
 void StamoraPanel::Awake() {
     PanelsBase::Awake();
     openPanel = this;
-    // Rises from below like the pop-ups.
-    const float r = PanelManager::SizeRatio();
-    animSpeed = 0.5f;
-    visibleDestPos = {0, 0, -270};
-    hiddenDestPos = {0, -1300, -270};
-    scaleToVisible = {r, r, 1};
-    scaleToHidden = {0.1f, 0.1f, 0.1f};
+    UsePopupGeometry();
 }
 
 void StamoraPanel::OnEnable() {

@@ -4,6 +4,7 @@
 #include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "ui/PanelManager.h"
 #include "util/Tween.h"
 
 #include <algorithm>
@@ -64,6 +65,15 @@ void PanelsBase::Hidden() {
         cb();
     }
     if (destroyPanel) engine::Destroy(&GetGameObject());
+}
+
+void PanelsBase::UsePopupGeometry() {
+    const float r = PanelManager::SizeRatio();
+    animSpeed = 0.5f;
+    visibleDestPos = {0, 0, -270};
+    hiddenDestPos = {0, -1300, -270};
+    scaleToVisible = {r, r, 1};
+    scaleToHidden = {0.1f, 0.1f, 0.1f};
 }
 
 }  // namespace hamfall

@@ -27,6 +27,10 @@ public:
 
     void Awake() override;
 
+    /// The pop-ups' way in and out: rising from below while growing to the panel stack's size
+    /// ratio, in half a second (the shop, the link panels and their pop-ups).
+    void UsePopupGeometry();
+
     /// Puts the shown and the hidden place at depth `zPos`, then slides in.
     virtual void ShowPanel(float zPos);
     /// Slides to the shown place and size (times the screen factor).
