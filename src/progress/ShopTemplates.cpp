@@ -269,9 +269,11 @@ engine::GameObject* BuildShop() {
     GameObject* utility = Child("UtilityPanel", {0, 0, 0}, root);
     engine::TextLabel* life = nullptr;
     engine::TextLabel* flies = nullptr;
-    Offer<ButtonAddLife>(utility, "ButtonAddLife", "offer_life", c.life, -590, c.lifePrice, "LifeLabel", life);
-    Offer<ButtonAddFlies>(utility, "ButtonAddFlies", "offer_flies", c.flies, -130, c.fliesPrice, "FliesLabel", flies);
-    auto* video = Button<ButtonFreeCoins>(utility, "ButtonFreeCoins", kShop, "offer_video", {320, kOfferY, -2});
+    // The three offers and the play button share the bottom row with even gaps; the video offer
+    // must keep clear of the play button when it shows.
+    Offer<ButtonAddLife>(utility, "ButtonAddLife", "offer_life", c.life, -620, c.lifePrice, "LifeLabel", life);
+    Offer<ButtonAddFlies>(utility, "ButtonAddFlies", "offer_flies", c.flies, -180, c.fliesPrice, "FliesLabel", flies);
+    auto* video = Button<ButtonFreeCoins>(utility, "ButtonFreeCoins", kShop, "offer_video", {260, kOfferY, -2});
     GameObject* videoObject = &video->GetGameObject();
     Label(videoObject, "Caption", c.freeCoins, {50, 26, -1}, 40);
     engine::TextLabel* free = Label(videoObject, "FreeCoinsLabel", "", {50, -30, -1}, 42);

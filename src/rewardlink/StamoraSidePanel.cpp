@@ -23,7 +23,13 @@ void StamoraSidePanel::Sync() {
     if (join && join->ActiveSelf() == connectedShown) join->SetActive(!connectedShown);
     if (engine::TextLabel* nick = nicknameText.Get(); nick && linked && nick->Text() != client->Nickname()) {
         nick->SetText(client->Nickname());
+        nick->size = nicknameSize;
         nick->Commit();
+        // Measured, not drawn, so a run lays out alike with and without pictures.
+        if (const float w = nick->MeasuredSize().x; w > nicknameRoom) {
+            nick->size = nicknameSize * nicknameRoom / w;
+            nick->Commit();
+        }
     }
 }
 

@@ -20,6 +20,9 @@ public:
     engine::Handle<engine::GameObject> joinPanel;
     engine::Handle<engine::GameObject> connectedPanel;
     engine::Handle<engine::TextLabel> nicknameText;
+    /// The width the nickname may take on its button; a longer one is drawn smaller.
+    float nicknameRoom = 270;
+    float nicknameSize = 50;
     std::vector<engine::Subscription> clicks;
 
     void Start() override;

@@ -69,7 +69,6 @@ constexpr TextKey kTextKeys[] = {
     {"unlink", &StamoraContent::unlink},
     {"close", &StamoraContent::close},
     {"join", &StamoraContent::join},
-    {"linked", &StamoraContent::linked},
     {"dropped", &StamoraContent::dropped},
     {"ok", &StamoraContent::ok},
     {"claim", &StamoraContent::claim},
@@ -409,10 +408,12 @@ void FillSidePanel(GameObject* side, const StamoraContent& c) {
     GameObject* connected = Child("ConnectedPanel", {0, 0, 0}, side);
     GenericButton* linked = CaptionButton(connected, "ButtonLinked", "button_big_green", "", {0, 0, -1}, 0, 0);
     Art(&linked->GetGameObject(), "Check", kArt, "linked_check", {-140, 6, -1}, 0.7f);
-    TextLabel* caption = AddLabel(Child("Caption", {55, 36, -1}, &linked->GetGameObject()), c.linked, 44);
-    Fit(caption, 270);
-    TextLabel* nick = AddLabel(Child("Nickname", {55, -22, -1}, &linked->GetGameObject()), "", 44);
+    // The check mark says linked; the one line left is the player's name, large enough to read
+    // on a small screen.
+    TextLabel* nick = AddLabel(Child("Nickname", {55, 6, -1}, &linked->GetGameObject()), "", 50);
     panel->nicknameText = nick;
+    panel->nicknameSize = 50;
+    panel->nicknameRoom = 270;
     OnClick(panel, linked, &StamoraSidePanel::ShowStamoraPanel);
     connected->SetActive(false);
     panel->joinPanel = join;
@@ -505,7 +506,6 @@ StamoraContent StamoraContent::Defaults() {
     c.unlink = "UNLINK";
     c.close = "CLOSE";
     c.join = "JOIN STAMORA";
-    c.linked = "LINKED";
     c.dropped = "Your Stamora link was dropped. Link again to keep earning rewards.";
     c.ok = "OK";
     c.claim = "CLAIM";

@@ -9,7 +9,7 @@ namespace hamfall {
 struct StamoraContent {
     std::string title, info, connectQuestion, thisDevice, thisDeviceText, scanQr, scanQrText, confirmDirect, openApp,
         getApp, confirmQr, qrCaption, copy, unreachable, linkedAs, history, historyTitle, earned, unlink, close, join,
-        linked, dropped, ok, claim, disconnected;
+        dropped, ok, claim, disconnected;
 
     /// The built-in texts, used where the file has none.
     static StamoraContent Defaults();
