@@ -4,8 +4,11 @@
 #include "SceneEntry.h"
 #include "engine/Graphics.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
+#include "game/GameState.h"
+#include "game/PlayState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,19 +18,43 @@ namespace {
 
 using namespace engine;
 
+// A day is measured only while it is played: left alone it ends (the castle falls, or a
+// panel stops time), and frames after that are a paused screen's, far cheaper.
+bool DayInPlay() {
+    const hamfall::GameManager* gm = hamfall::GameManager::GetInstance();
+    return gm && gm->GetState() == hamfall::GameState::PLAYING &&
+           gm->CurrentPlayState() == hamfall::PlayState::PLAYING && Time::TimeScale() > 0;
+}
+
 void Run(benchmark::State& state, const std::string& scene, bool draw = false) {
     if (draw && !Graphics::OpenOffscreen()) {
         state.SkipWithError("no offscreen device");
         return;
     }
+    const bool day = scene == "_ingame";
     hamfall::bench::EnterScene(scene);
+    if (day && !DayInPlay()) state.SkipWithError("the day is not in play after its opening");
+    int newDays = 0;
     for (auto _ : state) {
         World::Get().Step(1.0 / 60);
         if (draw) Graphics::DrawFrame();
+        if (day && !DayInPlay()) {
+            // A fresh day, out of the clock, for the frames still to measure.
+            state.PauseTiming();
+            hamfall::bench::EnterScene(scene);
+            ++newDays;
+            const bool inPlay = DayInPlay();
+            state.ResumeTiming();
+            if (!inPlay) {
+                state.SkipWithError("a new day is not in play after its opening");
+                break;
+            }
+        }
     }
     const hamfall::GameManager* gm = hamfall::GameManager::GetInstance();
     state.counters["state"] = gm ? static_cast<double>(gm->GetState()) : -1;
     state.counters["objects"] = static_cast<double>(World::Get().ObjectCount());
+    if (day) state.counters["new_days"] = newDays;
     World::Reset();
     PlayerPrefs::Close();
     if (draw) Graphics::Close();

@@ -65,8 +65,9 @@ int RunApp(int argc, char** argv) {
 
     if (o.headless) {
         Screen::SetSize(o.width > 0 ? o.width : 1920, o.height > 0 ? o.height : 1080);
-        // Drawing headless is only for pictures; the art is rasterised as scenes load.
-        if (!o.screenshot.empty() && !Graphics::OpenOffscreen()) return 1;
+        if (!o.frameTimes.empty() && !Application::CanWriteFrameTimes(o.frameTimes)) return 1;
+        // Drawing headless is for pictures and for measuring; the art is rasterised as scenes load.
+        if ((!o.screenshot.empty() || o.draw) && !Graphics::OpenOffscreen()) return 1;
     } else if (!Application::DisplayAvailable()) {
         Log::Error(
             "No display to open a window on. Run the game headless instead, for example:\n"
@@ -114,12 +115,15 @@ int RunApp(int argc, char** argv) {
         h.dumpState = o.dumpState;
         h.screenshot = o.screenshot;
         h.screenshotFrame = o.screenshotFrame;
+        h.draw = o.draw;
+        h.frameTimes = o.frameTimes;
         return Application::RunHeadless(h);
     }
     Application::WindowSettings w;
     if (o.width > 0) w.width = o.width;
     if (o.height > 0) w.height = o.height;
     w.fullscreen = o.fullscreen;
+    w.quitAfterFirstFrame = o.quitAfterFirstFrame;
     return Application::RunWindowed(w);
 }
 

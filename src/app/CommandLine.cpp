@@ -54,6 +54,10 @@ std::string UsageText() {
            "1920x1080)\n"
            "  --screenshot FILE       headless: write the drawn frame as a PNG\n"
            "  --screenshot-frame N    headless: the frame to write (default the last)\n"
+           "  --draw                  headless: draw every frame offscreen, as a window would (plays the same)\n"
+           "  --frame-times FILE      headless: write frame,logic_ms,draw_ms,total_ms for each frame as CSV\n"
+           "  --quit-after-first-frame  in a window: print \"first frame <seconds>\" (the monotonic clock)\n"
+           "                          once the first frame is presented, and quit\n"
            "  --export-sounds DIR     write every sound of the game as a WAV file and exit\n"
            "  --world N               with --scene _gallery: the world to show (1 to 10)\n"
            "  --dusk F                with --scene _gallery: time of day, 0 morning to 1 dusk\n"
@@ -104,6 +108,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.services)) return r;
             if (o.services.rfind("http://", 0) != 0 && o.services.rfind("https://", 0) != 0)
                 return r.error = "--services needs an http:// or https:// address, not '" + o.services + "'", r;
+        } else if (a == "--draw") {
+            o.draw = true;
+        } else if (a == "--quit-after-first-frame") {
+            o.quitAfterFirstFrame = true;
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return r;
+            if (o.frameTimes.empty()) return r.error = "--frame-times needs a file name", r;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -175,6 +186,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    // Said at once rather than ignored: a run without the numbers it was launched for.
+    if (!o.headless && o.draw) r.error = "--draw needs --headless (a window draws every frame anyway)";
+    if (!o.headless && !o.frameTimes.empty()) r.error = "--frame-times needs --headless";
+    if (o.headless && o.quitAfterFirstFrame) r.error = "--quit-after-first-frame needs a window, not --headless";
     return r;
 }
 

@@ -31,9 +31,12 @@ struct Options {
     bool autoplay = false;  // the game plays itself
     std::string services;   // base address of the web services (the local emulator); empty: the settings file's
     bool noAds = false;
-    bool noInterstitials = false;  // the free-coins video stays
-    bool adsOffline = false;       // the ads' configuration from inside the game, no service asked
-    bool noLink = false;           // no reward platform link: nothing offered, nothing asked
+    bool noInterstitials = false;      // the free-coins video stays
+    bool adsOffline = false;           // the ads' configuration from inside the game, no service asked
+    bool noLink = false;               // no reward platform link: nothing offered, nothing asked
+    bool draw = false;                 // headless: draw every frame offscreen, as a window would
+    std::string frameTimes;            // headless: a CSV of each frame's logic, drawing and total time
+    bool quitAfterFirstFrame = false;  // windowed: quit once the first frame is presented
     bool help = false;
 
     static constexpr int kDefaultFrames = 600;

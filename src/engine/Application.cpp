@@ -21,7 +21,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -62,32 +65,65 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
         if (!script) return 1;
     }
     int frames = settings.frames >= 0 ? settings.frames : (script ? -1 : settings.fallbackFrames);
-    // Headless frames are drawn only when a picture of them is wanted: drawing in software
-    // costs far more than the frame itself.
+    // Headless frames are drawn only when a picture of them is wanted, or with `draw`, to
+    // measure: drawing in software costs far more than the frame itself.
     bool shot = false;
-    auto takeScreenshot = [&] {
-        Graphics::DrawFrame();
+    auto saveScreenshot = [&] {
         shot = Graphics::SaveScreenshot(settings.screenshot);
         if (shot)
             Log::Info("Screenshot of frame " + std::to_string(Time::FrameCount()) + " written to " +
                       settings.screenshot);
     };
-    if (!settings.screenshot.empty() && settings.screenshotFrame > 0) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration drawTime{};
+    const int shotFrame = settings.screenshot.empty() ? -1 : settings.screenshotFrame;
+    if (settings.draw || shotFrame > 0) {
         world.render = [&] {
-            if (Time::FrameCount() == settings.screenshotFrame) takeScreenshot();
+            const bool shotNow = Time::FrameCount() == shotFrame;
+            if (!settings.draw && !shotNow) return;
+            const auto start = Clock::now();
+            Graphics::DrawFrame();
+            drawTime = Clock::now() - start;
+            if (shotNow) saveScreenshot();
         };
     }
+    std::ofstream times;
+    if (!settings.frameTimes.empty()) {
+        times.open(settings.frameTimes, std::ios::trunc);
+        if (!times) {
+            Log::Error("Cannot write the frame times to " + settings.frameTimes);
+            return 1;
+        }
+        times << "frame,logic_ms,draw_ms,total_ms\n";
+    }
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    char line[96];
     for (int i = 0; frames < 0 || i < frames; ++i) {
         // The script acts between frames, so a quit at a moment ends the run before that frame.
         if (script) script->BeforeFrame();
         if ((script && script->QuitRequested()) || quitRequested) break;
+        drawTime = {};
+        const auto start = Clock::now();
         world.Step(settings.dt);
+        const auto total = Clock::now() - start;
+        if (times.is_open()) {
+            std::snprintf(line, sizeof line, "%d,%.4f,%.4f,%.4f\n", Time::FrameCount(), ms(total - drawTime),
+                          ms(drawTime), ms(total));
+            times << line;
+        }
         // Without a frame count, a script without quit ends the run once all of it has happened.
         if (frames < 0 && script->Finished()) break;
     }
     world.beforeFrame = nullptr;
     world.render = nullptr;
-    if (!settings.screenshot.empty() && settings.screenshotFrame <= 0) takeScreenshot();
+    if (!settings.screenshot.empty() && settings.screenshotFrame <= 0) {
+        Graphics::DrawFrame();
+        saveScreenshot();
+    }
+    if (times.is_open()) {
+        times.close();
+        if (!times) Log::Error("Cannot write the frame times to " + settings.frameTimes);
+    }
     const bool shotMissing = !settings.screenshot.empty() && !shot;
     if (shotMissing && settings.screenshotFrame > Time::FrameCount()) {
         Log::Error("No screenshot was written: the run ended before frame " + std::to_string(settings.screenshotFrame));
@@ -100,7 +136,27 @@ int Application::RunHeadless(const HeadlessSettings& settings) {
     PlayerPrefs::Save();
     // Quitting never waits on the network: whatever is still out is cancelled.
     HttpClient::ShutdownDefault();
-    return !dumped || shotMissing ? 1 : 0;
+    return !dumped || shotMissing || (!settings.frameTimes.empty() && !times) ? 1 : 0;
+}
+
+bool Application::CanWriteFrameTimes(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(file);
+    if (fs::is_directory(path, ec)) {
+        Log::Error("Cannot write the frame times to " + file + ": it is a folder");
+        return false;
+    }
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        Log::Error("Cannot write the frame times to " + file + ": no folder " + folder.string());
+        return false;
+    }
+    if (!std::ofstream(file, std::ios::trunc)) {
+        Log::Error("Cannot write the frame times to " + file);
+        return false;
+    }
+    return true;
 }
 
 bool Application::DisplayAvailable() {
@@ -143,6 +199,14 @@ int Application::RunWindowed(const WindowSettings& settings) {
     world.render = [&] {
         Graphics::DrawFrame();
         SDL_RenderPresent(renderer);
+        if (settings.quitAfterFirstFrame && !quitRequested) {
+            // The same clock as a launcher's monotonic one, so the two can be subtracted.
+            const double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::printf("first frame %.6f\n", now);
+            std::fflush(stdout);
+            quitRequested = true;
+        }
     };
     auto last = std::chrono::steady_clock::now();
     while (!quitRequested) {
