@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/GameState.h"
 #include "game/PlayState.h"
+#include "game/Spawn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,9 @@ using namespace engine;
 // panel stops time), and frames after that are a paused screen's, far cheaper.
 bool DayInPlay() {
     const hamfall::GameManager* gm = hamfall::GameManager::GetInstance();
-    return gm && gm->GetState() == hamfall::GameState::PLAYING &&
-           gm->CurrentPlayState() == hamfall::PlayState::PLAYING && Time::TimeScale() > 0;
+    const hamfall::Spawn* spawn = hamfall::Spawn::GetInstance();
+    return gm && spawn && gm->GetState() == hamfall::GameState::PLAYING &&
+           spawn->currentPlayState == hamfall::PlayState::PLAYING && Time::TimeScale() > 0;
 }
 
 void Run(benchmark::State& state, const std::string& scene, bool draw = false) {
