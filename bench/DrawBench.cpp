@@ -55,9 +55,10 @@ void BuildScene(std::vector<TextLabel*>& counters) {
 }
 
 void RunFrames(benchmark::State& state, bool present = true) {
-    // The filtering the window sets, chosen here: the hint is process-wide, and a scene run
-    // before (its quality level) would otherwise decide how this one's textures are sampled.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The filtering the window sets, chosen here over any other: the hint is process-wide, and
+    // a scene run before (its quality level) or the environment would otherwise decide how this
+    // one's textures are sampled, a factor of three in software.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "1", SDL_HINT_OVERRIDE);
     std::vector<TextLabel*> counters;
     BuildScene(counters);
     int n = 0;
