@@ -9,6 +9,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/SlicedSprite.h"
 #include "engine/SpriteCollection.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
@@ -122,6 +123,29 @@ TEST_F(OneToOneDrawingTest, AnImageAtItsOwnSizeLandsOnWholePixelsAndAScaledOneIs
     for (int x = 30; x < 72; ++x) {
         const auto c = screen->At(static_cast<float>(x), 75);
         EXPECT_TRUE(c[0] == 0 || c[0] == 255) << "x " << x << " is " << c[0];
+    }
+}
+
+// A panel's corners keep their pixels in a scaled panel too; only its edges and middle stretch,
+// and the parts still meet without a gap.
+TEST_F(OneToOneDrawingTest, ASlicedSpritesCornersAreCopiedOneToOneAtAnyScale) {
+    for (const float scale : {1.0f, 0.8f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        World::Reset();
+        hamfall::testing::SmallScreen::AddCamera();
+        GameObject* o = GameObject::Create("Panel");
+        o->GetTransform().SetPosition({100.4f, 75.3f, 0});
+        o->GetTransform().SetLocalScale({scale, scale, 1});
+        auto* panel = o->AddComponent<SlicedSprite>();
+        panel->SetSprite("testsprites", "red_square");
+        panel->dimensions = {120, 90};
+        panel->borderLeft = panel->borderRight = panel->borderTop = panel->borderBottom = 20;
+        screen->Draw();
+        const DrawStats& stats = Graphics::LastFrameStats();
+        EXPECT_EQ(stats.draws, 9);
+        EXPECT_EQ(stats.stretched, 5) << "four edges and the middle, never a corner";
+        for (float x = 100 - 55 * scale; x < 100 + 55 * scale; x += 1)
+            EXPECT_EQ(screen->At(x, 75), (hamfall::testing::SmallScreen::Rgb{255, 0, 0})) << "x " << x;
     }
 }
 
