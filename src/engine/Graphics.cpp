@@ -24,6 +24,7 @@ struct Device {
     unsigned generation = 0;
     float rasterScale = 1;
     Color background{0.55f, 0.78f, 0.9f, 1};
+    DrawStats lastFrame;
 };
 
 Device& D() {
@@ -87,12 +88,17 @@ bool Graphics::IsOpen() { return D().renderer != nullptr; }
 unsigned Graphics::Generation() { return D().generation; }
 SDL_Renderer* Graphics::Renderer() { return D().renderer; }
 float Graphics::RasterScale() { return D().rasterScale; }
+int Graphics::RasterPixels(float worldLength) {
+    return std::max(1, static_cast<int>(std::lround(worldLength * D().rasterScale)));
+}
+const DrawStats& Graphics::LastFrameStats() { return D().lastFrame; }
 void Graphics::SetBackground(const Color& color) { D().background = color; }
 
 void Graphics::Reset() {
     Close();
     D().background = Device{}.background;
     D().rasterScale = 1;
+    D().lastFrame = {};
 }
 
 void Graphics::DrawFrame() {
@@ -102,7 +108,10 @@ void Graphics::DrawFrame() {
     SDL_SetRenderDrawColor(d.renderer, Byte(d.background.r), Byte(d.background.g), Byte(d.background.b), 255);
     SDL_RenderClear(d.renderer);
     const Camera* camera = Camera::Main();
-    if (!camera) return;
+    if (!camera) {
+        d.lastFrame = {};
+        return;
+    }
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(d.renderer, &w, &h);
@@ -123,7 +132,11 @@ void Graphics::DrawFrame() {
     std::sort(queue.begin(), queue.end(), [](const Entry& a, const Entry& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.serial < b.serial;
     });
-    for (const Entry& e : queue) e.renderable->Draw(canvas);
+    for (const Entry& e : queue) {
+        canvas.SetDrawer(e.renderable);
+        e.renderable->Draw(canvas);
+    }
+    d.lastFrame = canvas.TakeStats();
 }
 
 RgbaPixels Graphics::ReadPixels() {

@@ -7,7 +7,15 @@
 
 namespace engine {
 
-Image::Image(int w, int h, std::vector<std::uint8_t> pixels) : width(w), height(h), rgba(std::move(pixels)) {}
+Image::Image(int w, int h, std::vector<std::uint8_t> pixels) : width(w), height(h), rgba(std::move(pixels)) {
+    FindOpaque();
+}
+
+void Image::FindOpaque() {
+    // Known while the pixels are at hand, so the texture can be drawn without blending later.
+    opaque = width > 0 && height > 0 && rgba.size() >= static_cast<std::size_t>(width) * height * 4;
+    for (std::size_t i = 3; opaque && i < rgba.size(); i += 4) opaque = rgba[i] == 255;
+}
 
 Image::~Image() { ReleaseTexture(); }
 
@@ -17,6 +25,7 @@ void Image::SetPixels(int w, int h, std::vector<std::uint8_t> pixels) {
     height = h;
     rgba = std::move(pixels);
     dirty = true;
+    FindOpaque();
 }
 
 void Image::ReleaseTexture() {

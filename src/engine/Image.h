@@ -20,6 +20,8 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     const std::vector<std::uint8_t>& Pixels() const { return rgba; }
+    /// No pixel is transparent at all: drawn untinted it covers what is under it, unblended.
+    bool Opaque() const { return opaque; }
     /// Replaces the pixels (same size or not); the texture follows on the next draw.
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -28,6 +30,7 @@ public:
 
 private:
     void ReleaseTexture();
+    void FindOpaque();
 
     int width;
     int height;
@@ -35,6 +38,7 @@ private:
     SDL_Texture* texture = nullptr;
     unsigned deviceGeneration = 0;
     bool dirty = true;
+    bool opaque = false;
 };
 
 }  // namespace engine

@@ -7,8 +7,29 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace engine {
+
+namespace {
+
+// A border's length on screen: its own pixels when drawn within rounding of them, so the
+// corners are copied one to one.
+int OnScreen(float length, int own) {
+    if (std::fabs(length - static_cast<float>(own)) <= 0.5f + 1e-3f) return own;
+    return std::max(0, static_cast<int>(std::lround(length)));
+}
+
+// Two borders that would take more than `whole` shrink together to fill it.
+void FitBorders(int& a, int& b, int whole) {
+    if (a + b <= whole) return;
+    const int total = a + b;
+    a = static_cast<int>(std::lround(static_cast<float>(a) * static_cast<float>(whole) / static_cast<float>(total)));
+    b = whole - a;
+}
+
+}  // namespace
 
 void SlicedSprite::Draw(Canvas& canvas) {
     if (!collection) return;
@@ -22,24 +43,45 @@ void SlicedSprite::Draw(Canvas& canvas) {
     if (total.x <= 0 || total.y <= 0) return;
     const Vector3 centre = t.Position();
 
+    // The parts are laid out here in whole pixels, so they meet without a gap or an overlap and
+    // the corners keep the pixels they were rasterised with.
+    const Vector2 topLeft = canvas.ToPixels({centre.x - total.x / 2, centre.y + total.y / 2, 0});
+    const Vector2 bottomRight = canvas.ToPixels({centre.x + total.x / 2, centre.y - total.y / 2, 0});
+    const int left = static_cast<int>(std::lround(topLeft.x)), right = static_cast<int>(std::lround(bottomRight.x));
+    const int top = static_cast<int>(std::lround(topLeft.y)), bottom = static_cast<int>(std::lround(bottomRight.y));
+    if (right <= left || bottom <= top) return;
+
+    // In a scaled panel the art is rasterised at the scaled size, so the corners still copy one
+    // to one.
+    const float ppu = canvas.PixelsPerUnit();
+    const int sw = std::max(1, static_cast<int>(std::lround(own.x * scale.x * ppu)));
+    const int sh = std::max(1, static_cast<int>(std::lround(own.y * scale.y * ppu)));
+    if (std::abs(sw - image->Width()) > 1 || std::abs(sh - image->Height()) > 1)
+        image = collection->ImageOf(spriteId, sw, sh);
+    const int w = image->Width(), h = image->Height();
+    const float px = static_cast<float>(w) / own.x, py = static_cast<float>(h) / own.y;
+    int cutLeft = std::clamp(static_cast<int>(std::lround(borderLeft * px)), 0, w);
+    int cutRight = std::clamp(static_cast<int>(std::lround(borderRight * px)), 0, w - cutLeft);
+    int cutTop = std::clamp(static_cast<int>(std::lround(borderTop * py)), 0, h);
+    int cutBottom = std::clamp(static_cast<int>(std::lround(borderBottom * py)), 0, h - cutTop);
+    // Screen pixels per image pixel.
+    const float sx = scale.x * ppu / px, sy = scale.y * ppu / py;
+    int l = OnScreen(static_cast<float>(cutLeft) * sx, cutLeft),
+        r = OnScreen(static_cast<float>(cutRight) * sx, cutRight);
+    int tp = OnScreen(static_cast<float>(cutTop) * sy, cutTop),
+        b = OnScreen(static_cast<float>(cutBottom) * sy, cutBottom);
     // Borders never take more than the whole: on a small size they shrink together.
-    const float l = borderLeft * scale.x, r = borderRight * scale.x, top = borderTop * scale.y,
-                b = borderBottom * scale.y;
-    const float fitX = l + r > total.x ? total.x / (l + r) : 1;
-    const float fitY = top + b > total.y ? total.y / (top + b) : 1;
-    const float xs[4] = {0, l * fitX, total.x - r * fitX, total.x};
-    const float ys[4] = {0, b * fitY, total.y - top * fitY, total.y};  // from the bottom
-    // The same cuts in image pixels, rows from the top.
-    const float px = static_cast<float>(image->Width()) / own.x, py = static_cast<float>(image->Height()) / own.y;
-    const float us[4] = {0, borderLeft * px, image->Width() - borderRight * px, static_cast<float>(image->Width())};
-    const float vs[4] = {static_cast<float>(image->Height()), image->Height() - borderBottom * py, borderTop * py, 0};
-    const Vector2 lowerLeft{centre.x - total.x / 2, centre.y - total.y / 2};
+    FitBorders(l, r, right - left);
+    FitBorders(tp, b, bottom - top);
+
+    const int xs[4] = {left, left + l, right - r, right};
+    const int ys[4] = {top, top + tp, bottom - b, bottom};
+    const int us[4] = {0, cutLeft, w - cutRight, w};
+    const int vs[4] = {0, cutTop, h - cutBottom, h};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const Vector2 size{xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
-            const PixelRect src{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
-            if (size.x <= 0 || size.y <= 0 || src.w <= 0 || src.h <= 0) continue;
-            canvas.DrawImageRect(*image, src, {lowerLeft.x + xs[col], lowerLeft.y + ys[row]}, size, color);
+            canvas.DrawImageBox(*image, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
+                                {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]}, color);
         }
     }
 }

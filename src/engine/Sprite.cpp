@@ -2,9 +2,13 @@
 
 #include "engine/Canvas.h"
 #include "engine/Fields.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/SpriteCollection.h"
 #include "engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -42,7 +46,21 @@ void Sprite::Draw(Canvas& canvas) {
     Vector2 size = Size();
     size.x *= flipX ? -scale.x : scale.x;
     size.y *= flipY ? -scale.y : scale.y;
-    canvas.DrawImage(*image, t.Position(), size, t.EulerAngles().z, color);
+    const float angle = t.EulerAngles().z;
+    if (std::fmod(angle, 360.0f) == 0) {
+        // Drawn at other than its own size: rasterised at the drawn one, so it is still copied
+        // one to one.
+        const float pw = std::fabs(size.x) * canvas.PixelsPerUnit(), ph = std::fabs(size.y) * canvas.PixelsPerUnit();
+        const int w = std::max(1, static_cast<int>(std::lround(pw))),
+                  h = std::max(1, static_cast<int>(std::lround(ph)));
+        const bool own = std::fabs(pw - static_cast<float>(image->Width())) <= 0.501f &&
+                         std::fabs(ph - static_cast<float>(image->Height())) <= 0.501f;
+        const bool kept = (w == lastWidth && h == lastHeight) || lastWidth == 0;
+        lastWidth = w;
+        lastHeight = h;
+        if (kept && !own) image = collection->ImageOf(spriteId, w, h);
+    }
+    canvas.DrawImage(*image, t.Position(), size, angle, color);
 }
 
 void Sprite::ReportFields(Fields& f) const {

@@ -40,6 +40,11 @@ protected:
     SpriteCollection* collection = nullptr;
     int spriteId = -1;
     Color color = Color::White();
+
+private:
+    // The pixel size of the last unturned draw: the first size and one kept from one draw to the
+    // next are worth their own raster, one that changes every frame (a growing animation) is not.
+    int lastWidth = 0, lastHeight = 0;
 };
 
 }  // namespace engine

@@ -201,27 +201,54 @@ void SpriteCollection::RasteriseAll() {
 
 void SpriteCollection::Rasterise(SpriteDefinition& s, float scale) {
     s.rasterScale = scale;
-    float fit = scale;
+    // The size the sprite is drawn at, rounded as the canvas rounds it, so an unscaled sprite is
+    // copied one to one; art too large for a texture is made smaller and stretched instead.
+    int w = Graphics::RasterPixels(s.size.x), h = Graphics::RasterPixels(s.size.y);
     const float longest = std::max(s.size.x, s.size.y) * scale;
-    if (longest > kMaxTextureSide) fit = scale * kMaxTextureSide / longest;
-    const int w = std::max(1, static_cast<int>(std::ceil(s.size.x * fit)));
-    const int h = std::max(1, static_cast<int>(std::ceil(s.size.y * fit)));
+    if (longest > kMaxTextureSide) {
+        const float fit = scale * kMaxTextureSide / longest;
+        w = std::max(1, static_cast<int>(std::floor(s.size.x * fit)));
+        h = std::max(1, static_cast<int>(std::floor(s.size.y * fit)));
+    }
+    std::optional<std::vector<std::uint8_t>> rgba = Pixels(s, w, h);
+    if (!rgba) {
+        s.image.reset();
+        return;
+    }
+    if (s.image) {
+        s.image->SetPixels(w, h, std::move(*rgba));
+    } else {
+        s.image = std::make_shared<Image>(w, h, std::move(*rgba));
+    }
+    s.sized.clear();  // made at the old scale's sizes
+}
+
+std::optional<std::vector<std::uint8_t>> SpriteCollection::Pixels(const SpriteDefinition& s, int w, int h) {
     const std::string cache = CachePath(RasterKey(s.contentHash, w, h), "px");
     std::vector<std::uint8_t> rgba;
     if (cache.empty() || !ReadCache(cache, w, h, rgba)) {
         std::optional<RgbaPixels> pixels = SvgRaster::Render(ReadFile(s.file), w, h, s.file);
-        if (!pixels) {
-            s.image.reset();
-            return;
-        }
+        if (!pixels) return std::nullopt;
         rgba = std::move(pixels->rgba);
         if (!cache.empty()) WriteCache(cache, w, h, rgba);
     }
-    if (s.image) {
-        s.image->SetPixels(w, h, std::move(rgba));
-    } else {
-        s.image = std::make_shared<Image>(w, h, std::move(rgba));
-    }
+    return rgba;
+}
+
+Image* SpriteCollection::ImageOf(int id, int width, int height) {
+    Image* own = ImageOf(id);
+    if (!own || (own->Width() == width && own->Height() == height)) return own;
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) return own;
+    SpriteDefinition& s = sprites[static_cast<std::size_t>(id)];
+    for (const auto& image : s.sized)
+        if (image->Width() == width && image->Height() == height) return image.get();
+    std::optional<std::vector<std::uint8_t>> rgba = Pixels(s, width, height);
+    if (!rgba) return own;
+    // A handful of sizes per sprite; one drawn at ever new sizes keeps only its latest.
+    constexpr std::size_t kSizesKept = 4;
+    if (s.sized.size() >= kSizesKept) s.sized.erase(s.sized.begin());
+    s.sized.push_back(std::make_shared<Image>(width, height, std::move(*rgba)));
+    return s.sized.back().get();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ struct SpriteDefinition {
     std::uint64_t contentHash = 0;  // of the SVG text, the cache's key
     std::shared_ptr<Image> image;
     float rasterScale = 0;  // the scale `image` was made at; 0 before
+    /// The same art rasterised at other pixel sizes it is drawn at (scaled objects), newest last.
+    std::vector<std::shared_ptr<Image>> sized;
 };
 
 /// A named set of sprites: the SVG files of `assets/<name>/`, each file's name a sprite name.
@@ -45,6 +48,9 @@ public:
     /// The pixels of a sprite at the current raster scale (made now if they are not yet);
     /// nullptr without a device or for a bad id.
     Image* ImageOf(int id);
+    /// The pixels of a sprite rasterised at exactly `width` × `height`, for a sprite drawn at a
+    /// size other than its own; a few sizes are kept per sprite. nullptr as ImageOf.
+    Image* ImageOf(int id, int width, int height);
 
     /// Rasterises every sprite that is not yet at the current scale.
     void RasteriseAll();
@@ -53,6 +59,7 @@ private:
     explicit SpriteCollection(std::string name);
     bool Load(const std::string& folder);
     void Rasterise(SpriteDefinition& sprite, float scale);
+    static std::optional<std::vector<std::uint8_t>> Pixels(const SpriteDefinition& sprite, int width, int height);
 
     std::string name;
     std::vector<SpriteDefinition> sprites;
