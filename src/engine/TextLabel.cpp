@@ -52,19 +52,22 @@ std::vector<std::vector<Run>> Parse(const std::string& text) {
     return lines;
 }
 
+// std::lround for the values a channel takes (0 … 255 and a hair): the same result, as adding a
+// half to a float is exact in double, without a library call per channel.
+std::uint8_t Round(float v) { return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5)); }
+
 // Source-over of one straight-alpha pixel onto another.
 void Blend(std::uint8_t* d, float r, float g, float b, float a) {
     if (a <= 0) return;
     const float da = d[3] / 255.0f;
     const float oa = a + da * (1 - a);
     auto mix = [&](float s, std::uint8_t dc) {
-        return static_cast<std::uint8_t>(
-            std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
+        return Round(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255);
     };
     d[0] = mix(r, d[0]);
     d[1] = mix(g, d[1]);
     d[2] = mix(b, d[2]);
-    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+    d[3] = Round(oa * 255);
 }
 
 // Paints a glyph surface's coverage into the buffer, coloured by a vertical gradient over the
@@ -81,13 +84,24 @@ void Paint(std::vector<std::uint8_t>& buf, int bufW, int bufH, SDL_Surface* glyp
         if (by < 0 || by >= bufH) continue;
         const float t = std::clamp(static_cast<float>(by - lineTop) / std::max(1, lineHeight), 0.0f, 1.0f);
         const Color c = Color::LerpUnclamped(top, bottom, t);
+        // A fully covered pixel of an opaque colour hides what is under it: Blend gives the
+        // colour itself, so it is worked out once a row.
+        const bool opaque = c.a == 1;
+        const std::uint8_t full[4] = {Round(std::clamp(c.r, 0.0f, 1.0f) * 255),
+                                      Round(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                                      Round(std::clamp(c.b, 0.0f, 1.0f) * 255), 255};
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             const int bx = x0 + x;
             if (bx < 0 || bx >= bufW) continue;
-            const float coverage = (row[x] >> 24) / 255.0f;
-            Blend(&buf[(static_cast<std::size_t>(by) * bufW + bx) * 4], c.r, c.g, c.b, coverage * c.a);
+            const std::uint32_t alpha = row[x] >> 24;
+            std::uint8_t* d = &buf[(static_cast<std::size_t>(by) * bufW + bx) * 4];
+            if (alpha == 255 && opaque) {
+                std::memcpy(d, full, 4);
+                continue;
+            }
+            Blend(d, c.r, c.g, c.b, (alpha / 255.0f) * c.a);
         }
     }
     SDL_UnlockSurface(s);
