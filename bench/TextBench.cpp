@@ -107,4 +107,22 @@ void BM_ShopLabelsNewNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopLabelsNewNumbers)->Unit(benchmark::kMillisecond);
 
+// The first build in a process: every font read and opened, nothing rendered before.
+void BM_ShopLabelsFirstInProcess(benchmark::State& state) {
+    if (!Open(state)) return;
+    std::vector<std::unique_ptr<TextLabel>> labels;
+    const auto specs = ShopLabels(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        labels.clear();
+        TextLabel::ResetShared();
+        state.ResumeTiming();
+        Build(specs, labels);
+    }
+    labels.clear();
+    TextLabel::ResetShared();
+    Graphics::Close();
+}
+BENCHMARK(BM_ShopLabelsFirstInProcess)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/TextImageCache.h"
 
+#include "engine/Graphics.h"
 #include "engine/Image.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ struct Cache {
     std::unordered_map<std::string, std::list<Entry>::iterator> byKey;
     std::size_t bytes = 0;
     std::size_t budget = TextImageCache::kDefaultBudget;
+    unsigned generation = 0;
 
     void Trim() {
         while (bytes > budget && !order.empty()) {
@@ -27,8 +29,16 @@ struct Cache {
     }
 };
 
+// The images of a device that has since closed are not handed to the labels of the next one:
+// their textures went with it.
 Cache& Shared() {
     static Cache cache;
+    if (cache.generation != Graphics::Generation()) {
+        cache.order.clear();
+        cache.byKey.clear();
+        cache.bytes = 0;
+        cache.generation = Graphics::Generation();
+    }
     return cache;
 }
 

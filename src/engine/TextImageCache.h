@@ -13,7 +13,8 @@ class Image;
 /// Rendered label images by everything that makes their pixels, so equal labels (a price on
 /// several buttons, the same panel built again) are rendered once and share one image and its
 /// texture. Bounded by the bytes of the pixels it holds: the least recently used go first. An
-/// image still shown by a label lives on with it after it leaves the cache.
+/// image still shown by a label lives on with it after it leaves the cache. A new drawing
+/// device starts an empty cache.
 class TextImageCache {
 public:
     static constexpr std::size_t kDefaultBudget = 8u << 20;

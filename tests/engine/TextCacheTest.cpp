@@ -1,5 +1,6 @@
 // Labels share rendered text and fonts: what is shared must look exactly like what is made anew.
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
@@ -163,8 +164,12 @@ TEST_F(TextCacheTest, TheCacheIsBoundedByBytesAndEmptiedWithTheProcessState) {
     EXPECT_EQ(Pixels(*kept), pixels);
 
     TextImageCache::SetBudget(TextImageCache::kDefaultBudget);
-    Make(Looks()[0]);
+    const TextLabel* before = Make(Looks()[0]);
     EXPECT_GT(TextImageCache::Count(), 0u);
+    Graphics::Close();
+    ASSERT_TRUE(Graphics::OpenOffscreen());
+    EXPECT_NE(Make(Looks()[0])->RenderedImage(), before->RenderedImage()) << "a new device, new images";
+    EXPECT_EQ(TextImageCache::Count(), 1u);
     TextImageCache::SetBudget(1);
     screen.reset();
     ResetProcessState();
