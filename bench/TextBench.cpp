@@ -1,8 +1,13 @@
 // Building a panel's labels at once, as the arrow shop does at every day start.
+#include "SceneEntry.h"
+#include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/TextLabel.h"
+#include "engine/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,5 +129,44 @@ void BM_ShopLabelsFirstInProcess(benchmark::State& state) {
     Graphics::Close();
 }
 BENCHMARK(BM_ShopLabelsFirstInProcess)->Unit(benchmark::kMillisecond);
+
+// The arrow shop panel itself built in a day, as a day start opens it: its art and its labels,
+// with every raster cached; warm, as the second and later days of a process build it, or with
+// the fonts closed and no text rendered before, as the first does.
+void ArrowShopPanel(benchmark::State& state, bool firstInProcess) {
+    if (!Open(state)) return;
+    hamfall::bench::EnterScene("_ingame");
+    const Template* shop = Resources::Load("Panels/ArrowShopPanel");
+    if (!shop) {
+        state.SkipWithError("no arrow shop template");
+        return;
+    }
+    Destroy(Instantiate(shop, {1024, 768, 0}, {0, 0, 0}));
+    World::Get().Step(1.0 / 60);
+    for (auto _ : state) {
+        if (firstInProcess) {
+            state.PauseTiming();
+            TextLabel::ResetShared();
+            state.ResumeTiming();
+        }
+        GameObject* panel = Instantiate(shop, {1024, 768, 0}, {0, 0, 0});
+        state.PauseTiming();
+        int rendered = 0;
+        for (const TextLabel* t : panel->GetComponentsInChildren<TextLabel>(true))
+            rendered += t->RenderedImage() != nullptr;
+        state.counters["labels"] = rendered;
+        Destroy(panel);
+        World::Get().Step(1.0 / 60);
+        state.ResumeTiming();
+    }
+    World::Reset();
+    PlayerPrefs::Close();
+    TextLabel::ResetShared();
+    Graphics::Close();
+}
+void BM_ArrowShopPanelWarm(benchmark::State& state) { ArrowShopPanel(state, false); }
+void BM_ArrowShopPanelFirstInProcess(benchmark::State& state) { ArrowShopPanel(state, true); }
+BENCHMARK(BM_ArrowShopPanelWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrowShopPanelFirstInProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
