@@ -34,8 +34,9 @@ struct Store {
     bool started = false;
 };
 
+// Never destroyed: the faces read their file's bytes, and they are kept open to the end.
 Store& Shared() {
-    static Store store;
+    static Store& store = *new Store;
     return store;
 }
 

@@ -30,9 +30,10 @@ struct Cache {
 };
 
 // The images of a device that has since closed are not handed to the labels of the next one:
-// their textures went with it.
+// their textures went with it. Never destroyed: an image's destructor asks the drawing device,
+// which may be gone by then at exit.
 Cache& Shared() {
-    static Cache cache;
+    static Cache& cache = *new Cache;
     if (cache.generation != Graphics::Generation()) {
         cache.order.clear();
         cache.byKey.clear();
