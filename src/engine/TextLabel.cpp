@@ -2,9 +2,10 @@
 
 #include "engine/Canvas.h"
 #include "engine/Fields.h"
+#include "engine/FontCache.h"
 #include "engine/Graphics.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/TextImageCache.h"
 #include "engine/Transform.h"
 
 #include <SDL.h>
@@ -12,49 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <map>
+#include <cstring>
 
 namespace engine {
 
 namespace {
-
-const char* FontFile(const std::string& name) {
-    if (name == "display") return "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf";
-    if (name == "body") return "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
-    if (name == "regular") return "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
-    if (name == "sans") return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    return name.c_str();
-}
-
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-std::map<std::pair<std::string, int>, TTF_Font*>& Fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    return fonts;
-}
-
-TTF_Font* OpenFont(const std::string& name, int pixels) {
-    static bool started = false;
-    if (!started) {
-        if (TTF_Init() != 0) {
-            Log::Error(std::string("Cannot start the font renderer: ") + TTF_GetError());
-            return nullptr;
-        }
-        started = true;
-    }
-    auto& fonts = Fonts();
-    const auto key = std::make_pair(name, pixels);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(FontFile(name), pixels);
-    if (!font) {
-        Log::Error("Cannot open the font '" + name + "' (" + FontFile(name) + "): " + TTF_GetError() +
-                   "; using the fallback font");
-        font = TTF_OpenFont(kFallbackFont, pixels);
-    }
-    fonts[key] = font;
-    return font;
-}
 
 struct Run {
     std::string text;
@@ -89,26 +52,31 @@ std::vector<std::vector<Run>> Parse(const std::string& text) {
     return lines;
 }
 
+// std::lround for the values a channel takes (0 … 255 and a hair): the same result, as adding a
+// half to a float is exact in double, without a library call per channel.
+std::uint8_t Round(float v) { return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5)); }
+
 // Source-over of one straight-alpha pixel onto another.
 void Blend(std::uint8_t* d, float r, float g, float b, float a) {
     if (a <= 0) return;
     const float da = d[3] / 255.0f;
     const float oa = a + da * (1 - a);
     auto mix = [&](float s, std::uint8_t dc) {
-        return static_cast<std::uint8_t>(
-            std::lround(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255));
+        return Round(std::clamp((s * a + dc / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255);
     };
     d[0] = mix(r, d[0]);
     d[1] = mix(g, d[1]);
     d[2] = mix(b, d[2]);
-    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+    d[3] = Round(oa * 255);
 }
 
 // Paints a glyph surface's coverage into the buffer, coloured by a vertical gradient over the
 // line (rows `lineTop` … `lineTop + lineHeight`).
 void Paint(std::vector<std::uint8_t>& buf, int bufW, int bufH, SDL_Surface* glyphs, int x0, int y0, int lineTop,
            int lineHeight, const Color& top, const Color& bottom) {
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Blended text comes as ARGB8888 already: read it where it is instead of copying it.
+    const bool converted = glyphs->format->format != SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* s = converted ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0) : glyphs;
     if (!s) return;
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -116,17 +84,28 @@ void Paint(std::vector<std::uint8_t>& buf, int bufW, int bufH, SDL_Surface* glyp
         if (by < 0 || by >= bufH) continue;
         const float t = std::clamp(static_cast<float>(by - lineTop) / std::max(1, lineHeight), 0.0f, 1.0f);
         const Color c = Color::LerpUnclamped(top, bottom, t);
+        // A fully covered pixel of an opaque colour hides what is under it: Blend gives the
+        // colour itself, so it is worked out once a row.
+        const bool opaque = c.a == 1;
+        const std::uint8_t full[4] = {Round(std::clamp(c.r, 0.0f, 1.0f) * 255),
+                                      Round(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                                      Round(std::clamp(c.b, 0.0f, 1.0f) * 255), 255};
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             const int bx = x0 + x;
             if (bx < 0 || bx >= bufW) continue;
-            const float coverage = (row[x] >> 24) / 255.0f;
-            Blend(&buf[(static_cast<std::size_t>(by) * bufW + bx) * 4], c.r, c.g, c.b, coverage * c.a);
+            const std::uint32_t alpha = row[x] >> 24;
+            std::uint8_t* d = &buf[(static_cast<std::size_t>(by) * bufW + bx) * 4];
+            if (alpha == 255 && opaque) {
+                std::memcpy(d, full, 4);
+                continue;
+            }
+            Blend(d, c.r, c.g, c.b, (alpha / 255.0f) * c.a);
         }
     }
     SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    if (converted) SDL_FreeSurface(s);
 }
 
 std::array<TextStyle, 10> DefaultStyles() {
@@ -157,9 +136,8 @@ std::array<TextStyle, 10>& TextLabel::Styles() {
 
 void TextLabel::ResetShared() {
     Styles() = DefaultStyles();
-    for (auto& [key, font] : Fonts())
-        if (font) TTF_CloseFont(font);
-    Fonts().clear();
+    TextImageCache::Clear();
+    FontCache::Clear();
 }
 
 void TextLabel::SetText(std::string value) { text = std::move(value); }
@@ -192,6 +170,7 @@ Vector2 TextLabel::RenderedSize() const {
 // what a layout measures without drawing.
 struct TextLabel::Layout {
     TTF_Font* font = nullptr;
+    int pixels = 0;
     std::vector<std::vector<Run>> lines;
     std::vector<int> widths;
     int width = 0, outline = 0, styleOutline = 0, pad = 0, lineHeight = 0, advance = 0;
@@ -202,7 +181,8 @@ struct TextLabel::Layout {
 TextLabel::Layout TextLabel::LayOut(float scale) const {
     Layout l;
     const int pixels = std::max(4, static_cast<int>(std::lround(size * scale)));
-    l.font = OpenFont(font, pixels);
+    l.pixels = pixels;
+    l.font = FontCache::Get(font, pixels);
     if (!l.font) return l;
     std::string shown = text;
     if (capitals)
@@ -234,6 +214,46 @@ Vector2 TextLabel::MeasuredSize() const {
     return {l.ImageWidth() / kMeasureScale, l.ImageHeight() / kMeasureScale};
 }
 
+namespace {
+
+void AppendBytes(std::string& key, const void* data, std::size_t n) { key.append(static_cast<const char*>(data), n); }
+
+void AppendColor(std::string& key, const Color& c) {
+    const float channels[] = {c.r, c.g, c.b, c.a};
+    AppendBytes(key, channels, sizeof channels);
+}
+
+}  // namespace
+
+std::string TextLabel::CacheKey(const Layout& l) const {
+    // Everything the pixels are made from, once the layout has turned sizes into pixels.
+    std::string key = font;
+    key += '\0';
+    // One line sits the same whatever its alignment (price tags are made centred, then set left).
+    const int aligned = l.lines.size() > 1 ? static_cast<int>(alignment) : -1;
+    const int numbers[] = {l.pixels, l.outline, l.advance, aligned};
+    AppendBytes(key, numbers, sizeof numbers);
+    AppendColor(key, outlineColor);
+    bool used[10] = {};
+    for (const auto& line : l.lines) {
+        for (const Run& r : line) {
+            if (r.style >= 0) used[r.style] = true;
+            key += static_cast<char>('0' + r.style + 1);
+            key += r.text;
+            key += '\0';
+        }
+        key += '\n';
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (!used[i]) continue;
+        key += static_cast<char>('0' + i);
+        AppendColor(key, Styles()[i].top);
+        AppendColor(key, Styles()[i].bottom);
+        AppendColor(key, Styles()[i].outline);
+    }
+    return key;
+}
+
 void TextLabel::Commit() {
     if (!Graphics::IsOpen()) return;
     const float scale = Graphics::RasterScale();
@@ -252,9 +272,12 @@ void TextLabel::Commit() {
     const int bufW = layout.ImageWidth();
     const int bufH = layout.ImageHeight();
     if (width <= 0) return;
+    const std::string key = CacheKey(layout);
+    if ((image = TextImageCache::Find(key))) return;
     std::vector<std::uint8_t> buf(static_cast<std::size_t>(bufW) * bufH * 4, 0);
 
-    // Outlines first, all of them, so no outline covers a neighbouring glyph's fill.
+    // Outlines first, all of them, so no outline covers a neighbouring glyph's fill. Each width
+    // of outline has a face of its own, so no face's traced glyphs are thrown away.
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t li = 0; li < lines.size(); ++li) {
             const int lineTop = pad + static_cast<int>(li) * advance;
@@ -268,12 +291,13 @@ void TextLabel::Commit() {
                 const Color outlineOf = style ? style->outline : outlineColor;
                 const int o = style ? styleOutline : outline;
                 if (pass == 0 && o > 0 && outlineOf.a > 0) {
-                    TTF_SetFontOutline(f, o);
-                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                    TTF_Font* outlined = FontCache::Get(font, layout.pixels, o);
+                    if (SDL_Surface* s =
+                            outlined ? TTF_RenderUTF8_Blended(outlined, r.text.c_str(), SDL_Color{255, 255, 255, 255})
+                                     : nullptr) {
                         Paint(buf, bufW, bufH, s, x - o, lineTop - o, lineTop, lineHeight, outlineOf, outlineOf);
                         SDL_FreeSurface(s);
                     }
-                    TTF_SetFontOutline(f, 0);
                 } else if (pass == 1) {
                     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255})) {
                         Paint(buf, bufW, bufH, s, x, lineTop, lineTop, lineHeight, style ? style->top : Color::White(),
@@ -285,7 +309,8 @@ void TextLabel::Commit() {
             }
         }
     }
-    image = std::make_unique<Image>(bufW, bufH, std::move(buf));
+    image = std::make_shared<Image>(bufW, bufH, std::move(buf));
+    TextImageCache::Store(key, image);
 }
 
 void TextLabel::Draw(Canvas& canvas) {

@@ -73,9 +73,13 @@ public:
     /// does not. Within a pixel or so of RenderedSize at any window size.
     Vector2 MeasuredSize() const;
 
+    /// The committed image (shared by labels of the same look), or nullptr.
+    const Image* RenderedImage() const { return image.get(); }
+
     /// The gradients of the codes "^0" … "^9", for every label.
     static std::array<TextStyle, 10>& Styles();
-    /// The default gradients again, and every opened font closed (reopened when next drawn).
+    /// The default gradients again, every opened font closed (reopened when next drawn) and the
+    /// rendered images forgotten.
     static void ResetShared();
 
     void Draw(Canvas& canvas) override;
@@ -84,7 +88,8 @@ public:
 private:
     std::string text;
     Color color = Color::White();
-    std::unique_ptr<Image> image;
+    /// Shared with every label of the same look, through the cache of rendered text.
+    std::shared_ptr<Image> image;
     /// Everything the image is made from, to tell when it must be made again.
     struct Look {
         std::string font;
@@ -103,6 +108,7 @@ private:
     static constexpr float kMeasureScale = 1;
     struct Layout;
     Layout LayOut(float scale) const;
+    std::string CacheKey(const Layout& layout) const;
 };
 
 }  // namespace engine
