@@ -119,7 +119,9 @@ TEST_F(StamoraServiceTest, RequestsReachThePlatformByteForByte) {
     s.Authorize();
     Settle();  // the connection answer opens the poll, whose first try goes out
     Settle();
+    // One after the other: two requests out together reach the platform in either order.
     s.Achievements();
+    Settle();
     s.CollectAchievement("ach-1", "0f8fad5b-d9cb-469f-a165-70867728950e");
     Settle();
     // Linked now: the next connection carries the direct token.
