@@ -68,10 +68,6 @@ protected:
     static int Day(const json& dump) {
         return dump.value("singletons", json::object()).value("GameManager", json::object()).value("dayCount", -1);
     }
-    static bool Shows(const json& dump, const std::string& name) {
-        const json* o = Object(dump, name);
-        return o && (*o)["active"].get<bool>();
-    }
     /// The text of the first active label that starts with `prefix`, or "".
     static std::string LabelStarting(const json& dump, const std::string& prefix) {
         if (dump.contains("objects"))
@@ -81,11 +77,6 @@ protected:
                     if (text.rfind(prefix, 0) == 0) return text;
                 }
         return "";
-    }
-    static std::size_t Occurrences(const std::string& text, const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-        return n;
     }
 };
 

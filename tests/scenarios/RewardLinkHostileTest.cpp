@@ -37,10 +37,6 @@ protected:
         ASSERT_TRUE(engine::PlayerPrefs::Save());
         engine::PlayerPrefs::Close();
     }
-    std::string LaunchLog(const std::string& name) const {
-        std::ifstream in(dir / (name + ".log"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // The platform's answers live as long as the test: the server's threads read them.
     StamoraPlatform platform;
 };

@@ -84,16 +84,6 @@ protected:
                                       << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
         return dump.is_object() ? dump : json::object();
     }
-    /// What a launch wrote to its log (standard error).
-    std::string LaunchLog(const std::string& name) const {
-        std::ifstream in(dir / (name + ".log"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static std::size_t Occurrences(const std::string& text, const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-        return n;
-    }
     /// The emulator's request lines since `from` characters of its output.
     std::string RequestsSince(std::size_t from) { return platform->emulator.Output().substr(from); }
     /// A picture the script took: a PNG of the launch's size (kept for a look when
@@ -108,10 +98,6 @@ protected:
         if (const char* keep = std::getenv("HAMFALL_TEST_PICTURES"); keep && *keep)
             std::filesystem::copy_file(dir / name, std::filesystem::path(keep) / name,
                                        std::filesystem::copy_options::overwrite_existing);
-    }
-    static bool Shows(const json& dump, const std::string& name) {
-        const json* o = Object(dump, name);
-        return o && (*o)["active"].get<bool>();
     }
     // Missing parts of a dump read as empty, so a run that went wrong fails its checks, not the test binary.
     static json GameOf(const json& dump) {

@@ -65,6 +65,23 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    /// What one launch wrote to its log (standard error), by the launch's name.
+    std::string LaunchLog(const std::string& name) const {
+        std::ifstream in(dir / (name + ".log"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    /// How often `what` stands in `text`.
+    static std::size_t Occurrences(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+        return n;
+    }
+    /// Whether the object of that name is in the dump and active.
+    static bool Shows(const json& dump, const std::string& name) {
+        const json* o = Object(dump, name);
+        return o && (*o)["active"].get<bool>();
+    }
+
     static const json& Game(const json& dump) { return dump["singletons"]["GameManager"]; }
     static const json& Achievements(const json& dump) { return dump["singletons"]["AchievementManager"]; }
     static const json& Panels(const json& dump) { return dump["singletons"]["PanelManager"]; }
